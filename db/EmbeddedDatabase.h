@@ -1,0 +1,61 @@
+#pragma once
+// The embedded stand-in for the plant's Oracle database: a SQLite file that holds
+// the host system's tables, answers the host routines and runs statements written
+// in Oracle SQL through the dialect adapter.
+//
+// Conventions of the embedded database:
+// - A schema-qualified name SCHEMA.NAME (schemas VELTO, VELTO_PEC, VELTO_PCP,
+//   VELTO_MAT, VELTO_FIS, VELTO_VEN) is the SQLite table or function SCHEMA__NAME;
+//   package routines SCHEMA.PACKAGE.ROUTINE are SCHEMA__PACKAGE__ROUTINE.
+// - Dates are REAL day numbers counted from 30/12/1899 (the fraction is the time
+//   of day), in columns declared DATE, so that date + 0.99999 and BETWEEN behave
+//   as on Oracle.
+// - Numbers are declared NUMBER(p,s), texts VARCHAR2(n), the company logo BLOB.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+namespace db {
+
+// Every failure of this layer: a login refused, a statement the adapter cannot
+// run (the message shows the statement), a host routine raising an error.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+double toDayNumber(const QDateTime &value);
+QDateTime fromDayNumber(double dayNumber);
+
+// An Oracle statement rewritten for SQLite. Bind variables :NAME become numbered
+// parameters ?1, ?2, ... in order of first appearance; a name used twice shares
+// its number. parameters[i] is the upper-case name of ?(i+1).
+struct Translated {
+    QString sql;
+    QStringList parameters;
+};
+
+// Throws Error for a construct the adapter cannot run faithfully.
+Translated translate(const QString &oracleSql);
+
+// Opens the database file `path` on `connection` (driver QSQLITE, not yet open),
+// registers the Oracle functions and the host routines for this session and checks
+// the login against the database's users (passwords stored hashed). Throws Error
+// with the database's message on a wrong user or password; the connection is then
+// closed.
+void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
+                 const QString &password);
+
+// Declared types ("DATE", "NUMBER(10,3)", "VARCHAR2(60)", "BLOB") of the result
+// columns of a translated statement; empty for a column that is an expression.
+QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);
+
+// Creates a new database file with the schema of the host system (no data) and the
+// login users and role described by `configPath` (the demo configuration).
+void createDatabase(const QString &path, const QString &configPath);
+
+} // namespace db
