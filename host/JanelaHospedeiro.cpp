@@ -48,16 +48,27 @@ JanelaHospedeiro::~JanelaHospedeiro()
 
 QString JanelaHospedeiro::textoDeConexao() const
 {
-    // The demo database path may be relative to the configuration file.
     QSettings ini(m_arquivoConfig, QSettings::IniFormat);
-    QString servidor = ini.value(QStringLiteral("conexao/servidor")).toString();
-    const QFileInfo arquivoServidor(QFileInfo(m_arquivoConfig).absoluteDir(), servidor);
-    if (!servidor.isEmpty() && QFileInfo(servidor).isRelative() && arquivoServidor.exists())
-        servidor = arquivoServidor.absoluteFilePath();
     return QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\nDEFAULT COMPANY=%4\r\n")
-        .arg(servidor, ini.value(QStringLiteral("conexao/usuario")).toString(),
+        .arg(servidor(), ini.value(QStringLiteral("conexao/usuario")).toString(),
              ini.value(QStringLiteral("conexao/senha")).toString(),
-             ini.value(QStringLiteral("conexao/empresa")).toString());
+             ini.value(QStringLiteral("conexao/empresa_padrao")).toString());
+}
+
+QString JanelaHospedeiro::servidor() const
+{
+    // A relative database path is taken from the folder above config/ (the
+    // repository root), else from the configuration file's own folder.
+    QSettings ini(m_arquivoConfig, QSettings::IniFormat);
+    const QString banco = ini.value(QStringLiteral("conexao/banco")).toString();
+    if (banco.isEmpty() || !QFileInfo(banco).isRelative())
+        return banco;
+    const QDir pastaConfig = QFileInfo(m_arquivoConfig).absoluteDir();
+    for (const QString &candidato : {pastaConfig.filePath(QStringLiteral("../") + banco), pastaConfig.filePath(banco)}) {
+        if (QFileInfo::exists(candidato))
+            return QFileInfo(candidato).canonicalFilePath();
+    }
+    return QDir::cleanPath(pastaConfig.filePath(QStringLiteral("../") + banco));
 }
 
 bool JanelaHospedeiro::inicia()
@@ -98,9 +109,8 @@ bool JanelaHospedeiro::inicia()
         return false;
     QSettings ini(m_arquivoConfig, QSettings::IniFormat);
     m_situacao->setText(QStringLiteral("Conectado a %1 como %2, empresa %3.\nUse o menu Relatórios.")
-                            .arg(QFileInfo(ini.value(QStringLiteral("conexao/servidor")).toString()).fileName(),
-                                 ini.value(QStringLiteral("conexao/usuario")).toString(),
-                                 ini.value(QStringLiteral("conexao/empresa")).toString()));
+                            .arg(servidor(), ini.value(QStringLiteral("conexao/usuario")).toString(),
+                                 ini.value(QStringLiteral("conexao/empresa_padrao")).toString()));
     statusBar()->showMessage(QStringLiteral("Módulo: %1").arg(m_biblioteca.fileName()));
     return true;
 }

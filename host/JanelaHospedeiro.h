@@ -23,6 +23,7 @@ public:
 private:
     bool confere(int status, const QString &acao);
     QString textoDeConexao() const;
+    QString servidor() const;
 
     QLibrary m_biblioteca;
     QString m_arquivoConfig;

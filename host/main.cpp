@@ -60,8 +60,13 @@ int main(int argc, char **argv)
     opcoes.process(app);
 
     QString arquivoConfig = opcoes.value(config);
-    if (arquivoConfig.isEmpty())
-        arquivoConfig = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("host.ini"));
+    if (arquivoConfig.isEmpty()) {
+        // host.ini beside the program, else the demo configuration of the source tree
+        const QDir pasta(QCoreApplication::applicationDirPath());
+        arquivoConfig = pasta.filePath(QStringLiteral("host.ini"));
+        if (!QFileInfo::exists(arquivoConfig))
+            arquivoConfig = QDir::cleanPath(pasta.filePath(QStringLiteral(DESOSSA_SOURCE_DIR "/config/demo.ini")));
+    }
 
     JanelaHospedeiro janela(opcoes.value(modulo), arquivoConfig);
     janela.show();
