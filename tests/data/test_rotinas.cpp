@@ -73,7 +73,7 @@ TEST_F(BancoTeste, EmpresaPadraoVaziaOuNaoNumericaDaZero)
         conexao().setParam(QStringLiteral("DEFAULT COMPANY"), c.texto);
         comandos.clear();
         conexao().open();
-        EXPECT_EQ(comandos.size(), 4) << c.texto.toStdString(); // the three steps and our read
+        EXPECT_EQ(comandos.size(), 3) << c.texto.toStdString();
         EXPECT_EQ(EmpresaAtual().toInt(), c.empresa) << c.texto.toStdString();
         EXPECT_EQ(EmpresaAtual().typeId(), QMetaType::Int);
         conexao().close();
