@@ -2,9 +2,16 @@
 
 #include "module/relatorios_desossa.h"
 
+#ifdef DESOSSA_WITH_DB
+#include "../data/BancoDeTeste.h"
+#endif
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <dlfcn.h>
 
 namespace {
@@ -74,3 +81,52 @@ TEST(BibliotecaCarregada, FalhasChegamAoHospedeiroComMensagem)
     EXPECT_NE(b.r20(0, 0), 0);
     EXPECT_TRUE(b.erro().contains(QStringLiteral("LibExit")));
 }
+
+#ifdef DESOSSA_WITH_DB
+
+TEST(BibliotecaCarregada, SessaoRelatorioETrocaDeEmpresaComoUmHospedeiro)
+{
+    BancoDeTeste banco;
+    Biblioteca b;
+    ASSERT_NE(b.handle, nullptr) << dlerror();
+
+    // A wrong user password: the database's message reaches the host, nothing is shown.
+    const QByteArray senhaErrada = banco.textoConexao(QStringLiteral("1"), QStringLiteral("errada")).toLatin1();
+    EXPECT_NE(b.dbSync(0, 0, senhaErrada.constData()), 0);
+    EXPECT_FALSE(b.erro().isEmpty());
+    EXPECT_FALSE(b.erro().contains(QStringLiteral("errada")));
+
+    // A wrong role password fails the connection with the database's message.
+    qputenv("DESOSSA_ROLE_PASSWORD", "OUTRASENHA9");
+    const QByteArray certo = banco.textoConexao(QStringLiteral("1")).toLatin1();
+    EXPECT_NE(b.dbSync(0, 0, certo.constData()), 0);
+    EXPECT_TRUE(b.erro().contains(QStringLiteral("ORA-01979"))) << b.erro().toStdString();
+    qunsetenv("DESOSSA_ROLE_PASSWORD");
+
+    ASSERT_EQ(b.dbSync(0, 0, certo.constData()), 0) << b.erro().toStdString();
+    EXPECT_EQ(b.setEmpresa(2), 0) << b.erro().toStdString();
+
+    // A modal report opens (server and local clocks agree) and returns once closed.
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            titulo = w->windowTitle();
+            w->close();
+        }
+    });
+    EXPECT_EQ(b.r20(0, 0x101), 0) << b.erro().toStdString(); // low byte 1: modal
+    EXPECT_EQ(titulo, QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"));
+
+    // Low byte 0: non-modal, returns at once with the window shown.
+    EXPECT_EQ(b.r13v6(0, 0x100), 0) << b.erro().toStdString();
+    bool visivel = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        visivel = visivel || (w->isVisible() && w->windowTitle() == QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
+    EXPECT_TRUE(visivel);
+
+    EXPECT_EQ(b.libExit(), 0);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->windowTitle(), QStringLiteral("R13 - Mapeamento de Quartos Desossados")) << "released by LibExit";
+}
+
+#endif
