@@ -17,6 +17,14 @@ constexpr double kEps = 0.001;
 // Pages shorter than this cannot hold a row; a page header and footer that
 // leave less still get this much body so that layout always makes progress.
 constexpr double kMinBody = 5.0;
+// Sizes beyond this (or not numbers at all) come from broken input; they are
+// clamped so that layout stays finite.
+constexpr double kMaxSize = 5000.0;
+
+double sane(double v, double lo, double hi)
+{
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : std::max(lo, 0.0);
+}
 
 enum ItemFlag : quint8 {
     Atom = 1,    // moves whole to the next page when a cut would cross it
@@ -504,49 +512,38 @@ static QString fitWidth(TextShaper &shaper, int face, double sizeMm, const QStri
 static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, const QString &para, double width)
 {
     QStringList lines;
-    if (shaper.widthEm(face, para) * sizeMm <= width + kEps) {
+    const double widthEm = width / sizeMm;
+    if (shaper.widthEm(face, para) <= widthEm + kEps) {
         lines << para;
         return lines;
     }
-    const double widthEm = width / sizeMm;
+    const double spaceW = shaper.widthEm(face, u" ");
     QString line;
     double lineW = 0;
-    const double spaceW = shaper.widthEm(face, u" ");
-    const QStringList words = para.split(u' ');
-    for (int wi = 0; wi < words.size(); ++wi) {
-        QString word = words[wi];
+    for (QString word : para.split(u' ')) {
         double ww = shaper.widthEm(face, word);
         const double need = line.isEmpty() ? ww : lineW + spaceW + ww;
         if (need <= widthEm + kEps) {
-            if (!line.isEmpty() || wi > 0) {
-                if (!line.isEmpty() || !lines.isEmpty() || wi > 0) {
-                    if (!line.isEmpty()) {
-                        line += u' ';
-                        lineW += spaceW;
-                    }
-                }
+            if (!line.isEmpty()) {
+                line += u' ';
+                lineW += spaceW;
             }
             line += word;
             lineW += ww;
             continue;
         }
-        if (!line.isEmpty()) {
+        if (!line.isEmpty())
             lines << line;
-            line.clear();
-            lineW = 0;
-        }
         while (ww > widthEm + kEps && word.size() > 1) {
             int n = 1;
-            double w = 0;
-            for (; n < word.size(); ++n) {
-                const double cw = shaper.widthEm(face, QStringView(word).mid(n - 1, 1));
+            double w = shaper.widthEm(face, QStringView(word).left(1));
+            while (n < word.size()) {
+                const double cw = shaper.widthEm(face, QStringView(word).mid(n, 1));
                 if (w + cw > widthEm + kEps)
                     break;
                 w += cw;
-            }
-            n = std::max(1, n - 1 == 0 ? 1 : n - 1);
-            if (shaper.widthEm(face, QStringView(word).left(n + 1)) <= widthEm + kEps && n + 1 < word.size())
                 ++n;
+            }
             lines << word.left(n);
             word = word.mid(n);
             ww = shaper.widthEm(face, word);
@@ -635,22 +632,22 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
         return;
     pl.busy = true;
     const Element &e = *pl.element;
-    double top = e.top;
+    double top = sane(e.top, -kMaxSize, kMaxSize);
     if (e.placedBelow) {
         for (size_t j = 0; j < placed.size(); ++j) {
             if (placed[j].element != e.placedBelow || j == i)
                 continue;
             measure(placed, j, originX);
             const Placed &s = placed[j];
-            const double gap = e.top - e.placedBelow->bottom();
-            top = (s.element->visible ? s.top + s.height : s.element->top) + gap;
+            const double gap = sane(e.top, -kMaxSize, kMaxSize) - sane(e.placedBelow->bottom(), -kMaxSize, kMaxSize);
+            top = (s.element->visible ? s.top + s.height : sane(s.element->top, -kMaxSize, kMaxSize)) + gap;
             break;
         }
         if (!std::isfinite(top))
             top = e.top;
     }
     pl.top = top;
-    pl.height = std::isfinite(e.height) ? std::max(0.0, e.height) : 0.0;
+    pl.height = sane(e.height, 0, kMaxSize);
 
     auto &shaper = TextShaper::instance();
     switch (e.kind()) {
@@ -742,7 +739,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
     Block &c = out;
     const double y0 = pl.top;
     const int element = m_engine.elementIndex(&e);
-    const double x = originX + e.left;
+    const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
     const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
     const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
     switch (e.kind()) {
@@ -905,8 +902,8 @@ double Generator::layoutContainer(const ElementContainer &container, double orig
         if (!placed[i].element->stretchWithParent)
             contentBottom = std::max(contentBottom, placed[i].top + placed[i].height);
     }
-    const double design = std::isfinite(designHeight) ? std::max(0.0, designHeight) : 0.0;
-    const double height = grow ? std::max(design, contentBottom) : design;
+    const double design = sane(designHeight, 0, kMaxSize);
+    const double height = grow ? std::min(kMaxSize, std::max(design, contentBottom)) : design;
     const size_t first = out.items.size();
     for (Placed &pl : placed)
         buildElement(pl, originX, height, out);
