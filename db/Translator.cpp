@@ -460,6 +460,14 @@ void rewriteLevel(std::vector<Node> &items, const QString &sql)
             }
         }
         if (!concat) {
+            // A bare SYSDATE or USER in a select list is named as Oracle names it.
+            if (j == i + 1 && !items[i].group
+                && (items[i].tok.text == QLatin1String("SYSDATE()") || items[i].tok.text == QLatin1String("USER()"))
+                && !out.empty() && !out.back().group
+                && (isIdent(out.back().tok, "SELECT") || isIdent(out.back().tok, "DISTINCT") || isPunct(out.back().tok, ","))
+                && (j == n || isPunct(items[j].tok, ",") || isIdent(items[j].tok, "FROM"))) {
+                items[i].tok.text += QStringLiteral(" AS ") + items[i].tok.text.chopped(2);
+            }
             for (size_t k = i; k < j; ++k) out.push_back(std::move(items[k]));
             i = j;
             continue;
@@ -533,6 +541,10 @@ Translated translate(const QString &oracleSql)
     // A trailing ";" ends the one statement.
     while (!tokens.empty() && isPunct(tokens.back(), ";")) tokens.pop_back();
     if (tokens.empty()) fail(QStringLiteral("instrução vazia"), oracleSql);
+
+    for (size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (isPunct(tokens[i], "(") && isPunct(tokens[i + 1], "+") && isPunct(tokens[i + 2], ")"))
+            fail(QStringLiteral("junção externa (+); use LEFT JOIN"), oracleSql);
 
     Translated result;
     if (isIdent(tokens[0], "SET") && tokens.size() > 1 && isIdent(tokens[1], "ROLE")) {

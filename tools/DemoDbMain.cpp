@@ -83,8 +83,11 @@ int main(int argc, char **argv)
                 if (!role.exec(db::translate(QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(config.roleName, config.rolePassword)).sql))
                     throw db::Error(role.lastError().text().toStdString());
                 role = QSqlQuery();
-                out(QStringLiteral("Ramos das consultas dos relatórios:"));
-                for (const auto &[branch, rows] : db::branchCoverage(conn)) {
+                QElapsedTimer checkTimer;
+                checkTimer.start();
+                const auto coverage = db::branchCoverage(conn);
+                out(QStringLiteral("Ramos das consultas dos relatórios (verificados em %1 s):").arg(checkTimer.elapsed() / 1000.0, 0, 'f', 1));
+                for (const auto &[branch, rows] : coverage) {
                     out(QStringLiteral("  %1 %2").arg(branch, -55, u'.').arg(rows, 10));
                     if (rows == 0) ++missing;
                 }
