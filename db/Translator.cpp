@@ -410,6 +410,19 @@ void wrapDateText(Node &n)
 
 void rewriteLevel(std::vector<Node> &items, const QString &sql);
 
+// Whether the next item of this level continues a select list.
+bool inSelectList(const std::vector<Node> &out)
+{
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+        if (it->group) continue;
+        if (isIdent(it->tok, "SELECT")) return true;
+        if (it->tok.kind == Kind::Ident && reservedWords().contains(it->tok.text) && !isIdent(it->tok, "DISTINCT")
+            && !isIdent(it->tok, "ALL") && !isIdent(it->tok, "AS"))
+            return false;
+    }
+    return false;
+}
+
 void rewriteChildren(std::vector<Node> &items, const QString &sql)
 {
     for (Node &n : items)
@@ -463,7 +476,7 @@ void rewriteLevel(std::vector<Node> &items, const QString &sql)
             // A bare SYSDATE or USER in a select list is named as Oracle names it.
             if (j == i + 1 && !items[i].group
                 && (items[i].tok.text == QLatin1String("SYSDATE()") || items[i].tok.text == QLatin1String("USER()"))
-                && !out.empty() && !out.back().group
+                && inSelectList(out) && !out.back().group
                 && (isIdent(out.back().tok, "SELECT") || isIdent(out.back().tok, "DISTINCT") || isPunct(out.back().tok, ","))
                 && (j == n || isPunct(items[j].tok, ",") || isIdent(items[j].tok, "FROM"))) {
                 items[i].tok.text += QStringLiteral(" AS ") + items[i].tok.text.chopped(2);

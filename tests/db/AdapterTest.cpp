@@ -142,6 +142,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         // session
         {"SELECT USER FROM DUAL", "TESTE"},
         {"SELECT TRIM(USER) FROM DUAL", "TESTE"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'TESTE' IN ('X', USER)", "1"},
+        {"SELECT (SELECT USER FROM DUAL) FROM DUAL", "TESTE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.oracle);
@@ -420,6 +422,7 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
         {"select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual", "SELECT VELTO__PKG_VELTO__GET_EMPRESA() EMPRESA FROM DUAL"},
         {"BEGIN VELTO.SET_NLS_PARAMETERS; END;", "SELECT VELTO__SET_NLS_PARAMETERS()"},
         {"select SYSDATE \"Data\" from DUAL", "SELECT SYSDATE() \"Data\" FROM DUAL"},
+        {"select sysdate, x, user from dual", "SELECT SYSDATE() AS SYSDATE, X, USER() AS USER FROM DUAL"},
         {"SELECT a.x || 'b' c FROM t a", "SELECT ORA_CONCAT(A.X, 'b') C FROM T A"},
         {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
          "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
