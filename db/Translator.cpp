@@ -4,6 +4,7 @@
 
 #include "EmbeddedDatabase.h"
 #include "Schema.h"
+#include "SessionState.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -545,9 +546,71 @@ QString literal(const QString &text)
     return u'\'' + s + u'\'';
 }
 
+// An empty copy of the catalogue on which every translated statement is prepared
+// once, so that a construct SQLite reads differently or a name the catalogue lacks
+// fails here, with the statement, instead of at run time.
+class CatalogCheck {
+public:
+    CatalogCheck()
+    {
+        if (sqlite3_open(":memory:", &m_handle) != SQLITE_OK) return;
+        m_session.handle = m_handle;
+        try {
+            registerOracleFunctions(m_handle, &m_session);
+            registerHostRoutines(m_handle, &m_session);
+        } catch (const Error &) {
+            close();
+            return;
+        }
+        const QByteArray ddl = (schemaStatements() + sessionStatements()).toUtf8();
+        if (sqlite3_exec(m_handle, ddl.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) close();
+    }
+    ~CatalogCheck() { close(); }
+
+    // SQLite's message when the statement cannot be prepared on the catalogue; empty when it can,
+    // or when it names a table of its own (a table outside the host schemas).
+    QString problem(const QString &sql)
+    {
+        if (!m_handle) return {};
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK) return {};
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        static const QRegularExpression foreignTable(QStringLiteral("^no such table: (?!VELTO)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        return foreignTable.match(message).hasMatch() ? QString() : message;
+    }
+
+private:
+    void close()
+    {
+        m_session.finalizeStatements();
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+    }
+    sqlite3 *m_handle = nullptr;
+    SessionState m_session;
+};
+
+Translated checked(Translated t, const QString &oracleSql)
+{
+    thread_local CatalogCheck catalog;
+    const QString problem = catalog.problem(t.sql);
+    if (!problem.isEmpty()) fail(problem, oracleSql);
+    return t;
+}
+
+Translated translateUnchecked(const QString &oracleSql);
+
 } // namespace
 
-Translated translate(const QString &oracleSql)
+Translated translate(const QString &oracleSql) { return checked(translateUnchecked(oracleSql), oracleSql); }
+
+namespace {
+
+Translated translateUnchecked(const QString &oracleSql)
 {
     Context ctx{oracleSql, {}};
     std::vector<Token> tokens = significant(tokenize(oracleSql));
@@ -606,5 +669,7 @@ Translated translate(const QString &oracleSql)
     result.parameters = ctx.parameters;
     return result;
 }
+
+} // namespace
 
 } // namespace db

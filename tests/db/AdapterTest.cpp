@@ -391,6 +391,9 @@ TEST(Translator, UnsupportedStatementsFailClearly)
         "SELECT 'sem fim FROM DUAL",
         "SELECT (1 FROM DUAL",
         "SET ROLE VELTO_USER",
+        "SELECT PD.PESO_ERRADO FROM VELTO_PEC.PESAGEM_DESOSSA PD",
+        "SELECT TRIM(LEADING '0' FROM '007') FROM DUAL",
+        "SELECT SUBSTR('abc') FROM DUAL",
     };
     for (const char *s : statements) {
         SCOPED_TRACE(s);
@@ -422,7 +425,7 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
         {"select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual", "SELECT VELTO__PKG_VELTO__GET_EMPRESA() EMPRESA FROM DUAL"},
         {"BEGIN VELTO.SET_NLS_PARAMETERS; END;", "SELECT VELTO__SET_NLS_PARAMETERS()"},
         {"select SYSDATE \"Data\" from DUAL", "SELECT SYSDATE() \"Data\" FROM DUAL"},
-        {"select sysdate, x, user from dual", "SELECT SYSDATE() AS SYSDATE, X, USER() AS USER FROM DUAL"},
+        {"select sysdate, dummy, user from dual", "SELECT SYSDATE() AS SYSDATE, DUMMY, USER() AS USER FROM DUAL"},
         {"SELECT a.x || 'b' c FROM t a", "SELECT ORA_CONCAT(A.X, 'b') C FROM T A"},
         {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
          "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
