@@ -149,6 +149,27 @@ FieldType typeOfValue(const QVariant &v)
 
 FieldType oracleFieldType(const QSqlField &f)
 {
+    // The Oracle driver reports the native column type; the value type alone cannot
+    // tell a NUMBER read as text from a VARCHAR2.
+    switch (f.typeID()) {
+    case 2:   // NUMBER
+    case 3:   // INTEGER
+    case 4:   // FLOAT
+    case 21:  // BINARY_FLOAT
+    case 22:  // BINARY_DOUBLE
+        return fieldTypeFromNumber(f.length(), f.precision());
+    case 12:  // DATE
+    case 187: // TIMESTAMP
+    case 188: // TIMESTAMP WITH TIME ZONE
+    case 232: // TIMESTAMP WITH LOCAL TIME ZONE
+        return FieldType::DateTime;
+    case 23:  // RAW
+    case 24:  // LONG RAW
+    case 113: // BLOB
+        return FieldType::Blob;
+    default:
+        break;
+    }
     switch (f.metaType().id()) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
