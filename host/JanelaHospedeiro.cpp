@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <cstdio>
 
 JanelaHospedeiro::JanelaHospedeiro(const QString &biblioteca, const QString &arquivoConfig, QWidget *parent)
     : QMainWindow(parent), m_biblioteca(biblioteca), m_arquivoConfig(arquivoConfig)
@@ -120,6 +121,7 @@ bool JanelaHospedeiro::confere(int status, const QString &acao)
     if (status == 0)
         return true;
     const QString mensagem = m_ultimoErro ? QString::fromUtf8(m_ultimoErro()) : QString();
+    std::fprintf(stderr, "Falha ao %s: %s\n", qPrintable(acao), qPrintable(mensagem));
     QMessageBox::critical(this, windowTitle(),
                           QStringLiteral("Falha ao %1:\n%2").arg(acao, mensagem));
     return false;

@@ -44,6 +44,10 @@ int main(int argc, char **argv)
                    stderr);
         return 2;
     }
+    // Every date the reports read becomes a local date-time; with TZ unset the C library
+    // checks the zone file again on each conversion, which doubles the load of a month.
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sistema da Planta"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
