@@ -713,7 +713,7 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
         const double h = layoutContainer(r, originX + r.left, pl.height, r.stretch, inner);
         pl.height = h;
         inner.height = h;
-        if (!r.stretch)
+        if (!r.stretch || r.keepTogether)
             inner.atoms.emplace_back(0, h);
         pl.content = std::move(inner);
         break;
