@@ -171,7 +171,8 @@ private:
     void measure(std::vector<Placed> &placed, size_t i, double originX);
     void buildElement(Placed &pl, double originX, double finalHeight, Block &out);
     QString textOf(const Element &e) const;
-    void addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
+    // Returns the number of lines laid out (0 for an empty text).
+    int addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
                  bool autoSize, bool wordWrap, quint8 flags);
 
     // Field of the current row, the field's position looked up once.
@@ -566,7 +567,7 @@ static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, co
     return lines;
 }
 
-void Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
+int Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
                         bool autoSize, bool wordWrap, quint8 flags)
 {
     auto &shaper = TextShaper::instance();
@@ -602,7 +603,7 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
     };
 
     if (text.isEmpty())
-        return;
+        return 0;
     if (autoSize) {
         const double w = shaper.widthEm(face, text) * sizeMm;
         if (align == Align::Right)
@@ -612,7 +613,7 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
         else
             box.setWidth(w);
         emitLine(text, box);
-        return;
+        return 1;
     }
     if (!wordWrap) {
         QString first = text;
@@ -621,10 +622,11 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
             first = first.left(nl);
         first.remove(u'\r');
         emitLine(fitWidth(shaper, face, sizeMm, first, box.width(), align), box);
-        return;
+        return 1;
     }
     const QStringList lines = text.split(u'\n');
     double y = box.top();
+    int count = 0;
     for (const QString &raw : lines) {
         QString para = raw;
         para.remove(u'\r');
@@ -632,8 +634,10 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
             if (!l.isEmpty())
                 emitLine(l, QRectF(box.left(), y, box.width(), lineH));
             y += lineH;
+            ++count;
         }
     }
+    return count;
 }
 
 void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
@@ -644,7 +648,11 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
     pl.busy = true;
     const Element &e = *pl.element;
     double top = sane(e.top, -kMaxSize, kMaxSize);
-    if (e.placedBelow) {
+    if (e.placedBelow && !e.placedBelow->visible) {
+        // a hidden sibling counts as nothing high at its own top
+        top = sane(e.placedBelow->top, -kMaxSize, kMaxSize) + sane(e.top, -kMaxSize, kMaxSize)
+              - sane(e.placedBelow->bottom(), -kMaxSize, kMaxSize);
+    } else if (e.placedBelow) {
         for (size_t j = 0; j < placed.size(); ++j) {
             if (placed[j].element != e.placedBelow || j == i)
                 continue;
@@ -673,22 +681,10 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
             text = kept.join(u'\n');
         }
         Block &c = pl.content;
-        addText(c, m, m.font, text, QRectF(originX + m.left, 0, m.width, pl.height), m.alignment, false,
-                m.wordWrap, Atom);
+        const int lines = addText(c, m, m.font, text, QRectF(originX + m.left, 0, m.width, pl.height), m.alignment,
+                                  false, m.wordWrap, Atom);
         const int face = shaper.faceFor(m.font);
         const double lineH = shaper.lineHeight(face) * m.font.pointSize * kMmPerPoint;
-        int lines = 0;
-        if (!text.isEmpty()) {
-            if (m.wordWrap) {
-                for (const QString &raw : text.split(u'\n')) {
-                    QString para = raw;
-                    para.remove(u'\r');
-                    lines += int(wrapParagraph(shaper, face, m.font.pointSize * kMmPerPoint, para, m.width).size());
-                }
-            } else {
-                lines = 1;
-            }
-        }
         const double contentH = lines * lineH;
         if (m.stretch)
             pl.height = std::max(pl.height, contentH);

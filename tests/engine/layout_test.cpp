@@ -253,12 +253,14 @@ TEST(Layout, MemoSplitsOrMovesWhole)
 
 TEST(Layout, RegionSitsUnderASubReportOfAnyHeight)
 {
-    for (int childRows : {0, 1, 5}) {
+    for (int childRows : {-1, 0, 1, 5}) { // -1: the sub-report is hidden
         MemoryRowSource rows({"K"});
         rows.addRow({1});
         MemoryRowSource legend({"D"});
         for (int i = 0; i < childRows; ++i)
             legend.addRow({QStringLiteral("item %1").arg(i)});
+        if (childRows < 0)
+            legend.addRow({QStringLiteral("não aparece")});
         Report r;
         r.source = &rows;
         r.detail.height = 4;
@@ -272,14 +274,15 @@ TEST(Layout, RegionSitsUnderASubReportOfAnyHeight)
         label(child.title, "childTitle", "Legenda", 0);
         child.detail.height = 4;
         dataText(child.detail, "childRow", "D", 0);
+        sub->visible = childRows >= 0;
         Region *region = r.summary.add<Region>("obs", 0, 12, 190, 10);
         region->placedBelow = sub;
         label(*region, "obsLabel", "Observação", 2, 1);
 
         const PageModel m = layoutReport(r);
         const double summaryTop = find(m, 0, "anchor")[0].p->box.top();
-        const double subHeight = childRows == 0 ? 0 : 6 + 4 * childRows;
-        EXPECT_EQ(int(find(m, 0, "childRow").size()), childRows);
+        const double subHeight = childRows <= 0 ? 0 : 6 + 4 * childRows;
+        EXPECT_EQ(int(find(m, 0, "childRow").size()), std::max(0, childRows));
         ASSERT_EQ(find(m, 0, "obsLabel").size(), 1u);
         EXPECT_NEAR(find(m, 0, "obsLabel")[0].p->box.top(), summaryTop + 5 + subHeight + 2 + 1, 0.01)
             << childRows;
@@ -554,4 +557,40 @@ TEST(Layout, ProgressReportsPagesAndCanCancel)
 
     o.progress = [](int pages) { return pages < 3; };
     EXPECT_THROW(layoutReport(r, o), LayoutCancelled);
+}
+
+TEST(Layout, SubReportKeptTogetherWhenItFits)
+{
+    for (int childRows : {10, 80}) { // 46 mm fits on a page; 326 mm does not
+        MemoryRowSource rows({"K"});
+        rows.addRow({1});
+        MemoryRowSource child({"D"});
+        for (int i = 0; i < childRows; ++i)
+            child.addRow({i});
+        Report r;
+        r.source = &rows;
+        r.detail.height = kBody - 20; // leaves 20 mm on the first page
+        label(r.detail, "filler", "linha", 0);
+        r.summary.height = 5;
+        r.summary.canGrow = true;
+        SubReport *sub = r.summary.add<SubReport>("sub", 0, 0, 190, 5);
+        sub->report().source = &child;
+        sub->report().title.height = 6;
+        label(sub->report().title, "childTitle", "Legenda", 0);
+        sub->report().detail.height = 4;
+        dataText(sub->report().detail, "childRow", "D", 0);
+
+        const PageModel m = layoutReport(r);
+        EXPECT_EQ(texts(m, "childRow").size(), childRows);
+        if (childRows == 10) {
+            ASSERT_EQ(m.pageCount(), 2);
+            EXPECT_TRUE(find(m, 0, "childTitle").empty()); // moved whole
+            EXPECT_NEAR(find(m, 1, "childTitle")[0].p->box.top(), kTop, 0.01);
+        } else {
+            // too tall for any page: it starts at once and flows on
+            EXPECT_EQ(find(m, 0, "childTitle").size(), 1u);
+            EXPECT_EQ(find(m, 0, "childRow").size(), 3u); // (20 - 6) / 4 rows fit
+            EXPECT_GE(m.pageCount(), 3);
+        }
+    }
 }
