@@ -594,3 +594,34 @@ TEST(Layout, SubReportKeptTogetherWhenItFits)
         }
     }
 }
+
+TEST(Layout, InnerKeepTogetherGroupsInsideAnOuterOneTallerThanAPage)
+{
+    MemoryRowSource rows({"D", "S"});
+    for (int s = 1; s <= 3; ++s)
+        for (int i = 0; i < 12; ++i)
+            rows.addRow({"dia", QStringLiteral("S%1").arg(s)});
+    Report r;
+    r.source = &rows;
+    Group *outer = r.addGroup("outer", "D");
+    outer->keepTogether = true;
+    outer->header.height = 10;
+    label(outer->header, "day", "Dia", 0);
+    Group *inner = r.addGroup("inner", "S");
+    inner->keepTogether = true;
+    inner->header.height = 10;
+    dataText(inner->header, "sif", "S", 0);
+    r.detail.height = 10;
+    dataText(r.detail, "row", "S", 0);
+
+    const PageModel m = layoutReport(r);
+    ASSERT_EQ(m.pageCount(), 2);
+    // the outer group cannot fit on a page, so it starts at once; the third
+    // inner group does not fit in the 14 mm left and moves whole
+    EXPECT_NEAR(find(m, 0, "day")[0].p->box.top(), kTop, 0.01);
+    EXPECT_EQ(pageTexts(m, 0).filter("S").size(), 2 * 13);
+    ASSERT_EQ(find(m, 1, "sif").size(), 1u);
+    EXPECT_EQ(find(m, 1, "sif")[0].text, "S3");
+    EXPECT_NEAR(find(m, 1, "sif")[0].p->box.top(), kTop, 0.01);
+    EXPECT_EQ(find(m, 1, "row").size(), 12u);
+}
