@@ -681,7 +681,7 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
             text = kept.join(u'\n');
         }
         Block &c = pl.content;
-        const int lines = addText(c, m, m.font, text, QRectF(originX + m.left, 0, m.width, pl.height), m.alignment,
+        const int lines = addText(c, m, m.font, text, QRectF(originX + sane(m.left, -kMaxSize, kMaxSize), 0, sane(m.width, 0, kMaxSize), pl.height), m.alignment,
                                   false, m.wordWrap, Atom);
         const int face = shaper.faceFor(m.font);
         const double lineH = shaper.lineHeight(face) * m.font.pointSize * kMmPerPoint;
@@ -748,6 +748,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
     const int element = m_engine.elementIndex(&e);
     const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
     const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
+    const double w = sane(e.width, 0, kMaxSize);
     const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
     const size_t before = c.items.size();
     struct RecordReprint {
@@ -768,13 +769,13 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         if (l.background.isValid()) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, l.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.fill = l.background.rgba();
             p.element = element;
             c.items.push_back(p);
             c.flags.push_back(Clip | reprint);
         }
-        addText(c, l, l.font, l.caption, QRectF(x, y0, l.width, h), l.alignment, l.autoSize, l.wordWrap,
+        addText(c, l, l.font, l.caption, QRectF(x, y0, w, h), l.alignment, l.autoSize, l.wordWrap,
                 Atom | reprint);
         break;
     }
@@ -783,19 +784,19 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         if (t.background.isValid()) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, t.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.fill = t.background.rgba();
             p.element = element;
             c.items.push_back(p);
             c.flags.push_back(Clip | reprint);
         }
-        addText(c, t, t.font, textOf(t), QRectF(x, y0, t.width, h), t.alignment, t.autoSize, t.wordWrap,
+        addText(c, t, t.font, textOf(t), QRectF(x, y0, w, h), t.alignment, t.autoSize, t.wordWrap,
                 Atom | reprint);
         break;
     }
     case ElementKind::Calc: {
         const auto &t = static_cast<const Calc &>(e);
-        addText(c, t, t.font, textOf(t), QRectF(x, y0, t.width, h), t.alignment, t.autoSize, false, Atom | reprint);
+        addText(c, t, t.font, textOf(t), QRectF(x, y0, w, h), t.alignment, t.autoSize, false, Atom | reprint);
         break;
     }
     case ElementKind::SystemVariable: {
@@ -810,14 +811,14 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
             p.fontSize = float(s.font.pointSize);
             p.color = s.font.color.rgba();
             p.element = element;
-            p.box = QRectF(x, y0, s.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.originX = float(x);
             p.baseline = float(y0 + shaper.ascent(p.face) * s.font.pointSize * kMmPerPoint);
             c.pending.push_back({int(c.items.size()), s.variable});
             c.items.push_back(p);
             c.flags.push_back(Atom | reprint);
         } else {
-            addText(c, s, s.font, textOf(s), QRectF(x, y0, s.width, h), s.alignment, s.autoSize, false,
+            addText(c, s, s.font, textOf(s), QRectF(x, y0, w, h), s.alignment, s.autoSize, false,
                     Atom | reprint);
         }
         break;
@@ -826,7 +827,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         const auto &s = static_cast<const Shape &>(e);
         Primitive p;
         p.kind = PrimitiveKind::Rect;
-        p.box = QRectF(x, y0, s.width, h);
+        p.box = QRectF(x, y0, w, h);
         p.fill = s.fill.isValid() ? s.fill.rgba() : 0;
         p.border = s.border;
         p.color = s.borderColor.rgba();
@@ -844,11 +845,11 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         p.weight = float(l.weight);
         p.element = element;
         if (l.orientation == LineOrientation::Vertical) {
-            const double lx = l.edge == LineEdge::Right ? x + l.width : x;
+            const double lx = l.edge == LineEdge::Right ? x + w : x;
             p.box = QRectF(QPointF(lx, y0), QPointF(lx, y0 + h));
         } else {
             const double ly = l.edge == LineEdge::Bottom ? y0 + h : y0;
-            p.box = QRectF(QPointF(x, ly), QPointF(x + l.width, ly));
+            p.box = QRectF(QPointF(x, ly), QPointF(x + w, ly));
         }
         c.items.push_back(p);
         c.flags.push_back(Clip | reprint);
@@ -856,20 +857,20 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
     }
     case ElementKind::Image: {
         const auto &im = static_cast<const Image &>(e);
-        if (im.picture.isNull() || im.width <= 0 || h <= 0)
+        if (im.picture.isNull() || w <= 0 || h <= 0)
             break;
-        QRectF target(x, 0, im.width, h);
+        QRectF target(x, y0, w, h);
         const QSizeF px = im.picture.size();
         if (im.stretch && im.keepAspect) {
             const double s = std::min(target.width() / px.width(), target.height() / px.height());
             const QSizeF size(px.width() * s, px.height() * s);
-            target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
+            target = QRectF(im.center ? x + (w - size.width()) / 2 : x,
                             y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
         } else if (!im.stretch) {
             const double dpmX = im.picture.dotsPerMeterX() > 0 ? im.picture.dotsPerMeterX() : 96 / 0.0254;
             const double dpmY = im.picture.dotsPerMeterY() > 0 ? im.picture.dotsPerMeterY() : 96 / 0.0254;
             const QSizeF size(px.width() / dpmX * 1000, px.height() / dpmY * 1000);
-            target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
+            target = QRectF(im.center ? x + (w - size.width()) / 2 : x,
                             y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
         }
         Primitive p;
@@ -886,7 +887,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         if (r.border) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, r.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.border = true;
             p.color = r.borderColor.rgba();
             p.weight = float(r.borderWeight);

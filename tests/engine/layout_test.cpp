@@ -625,3 +625,41 @@ TEST(Layout, InnerKeepTogetherGroupsInsideAnOuterOneTallerThanAPage)
     EXPECT_NEAR(find(m, 1, "sif")[0].p->box.top(), kTop, 0.01);
     EXPECT_EQ(find(m, 1, "row").size(), 12u);
 }
+
+TEST(Layout, ImagesFitTheirBox)
+{
+    QImage picture(200, 100, QImage::Format_RGB32); // 2:1
+    picture.fill(Qt::darkBlue);
+    picture.setDotsPerMeterX(int(200 / 0.0508)); // 200 px over 50.8 mm
+    picture.setDotsPerMeterY(int(200 / 0.0508));
+    struct Case {
+        bool stretch, keepAspect, center;
+        QRectF expected; // relative to the box at (10, 5) of 30 x 30
+    } cases[] = {
+        {true, false, true, {0, 0, 30, 30}},
+        {true, true, true, {0, 7.5, 30, 15}},
+        {true, true, false, {0, 0, 30, 15}},
+        {false, false, false, {0, 0, 50.8, 25.4}},
+    };
+    for (const Case &c : cases) {
+        MemoryRowSource rows({"K"});
+        rows.addRow({1});
+        Report r;
+        r.source = &rows;
+        r.detail.height = 40;
+        Image *img = r.detail.add<Image>("logo", 10, 5, 30, 30);
+        img->picture = picture;
+        img->stretch = c.stretch;
+        img->keepAspect = c.keepAspect;
+        img->center = c.center;
+        const PageModel m = layoutReport(r);
+        const auto f = find(m, 0, "logo");
+        ASSERT_EQ(f.size(), 1u);
+        const QRectF got = f[0].p->box.translated(-6.35 - 10, -kTop - 5);
+        EXPECT_NEAR(got.x(), c.expected.x(), 0.01);
+        EXPECT_NEAR(got.y(), c.expected.y(), 0.01);
+        EXPECT_NEAR(got.width(), c.expected.width(), 0.05);
+        EXPECT_NEAR(got.height(), c.expected.height(), 0.05);
+        ASSERT_EQ(m.images.size(), 1u);
+    }
+}
