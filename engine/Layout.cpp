@@ -57,6 +57,7 @@ struct Block {
     double height = 0;
     int row = -1;
     bool keepWhole = false;
+    bool groupHeader = false;
 
     bool isEmpty() const { return items.empty() && height <= kEps; }
 };
@@ -305,6 +306,18 @@ private:
         bool reprint;
     };
     std::vector<OpenGroup> m_openGroups;
+    // Group headers that ended the page so far, with the page as it was before
+    // them: when what follows goes to the next page, they go along rather than
+    // stay behind alone.
+    struct Trail {
+        bool active = false;
+        size_t items = 0, glyphs = 0, text = 0;
+        double y = 0;
+        std::vector<Out> outs;
+    };
+    Trail m_trail;
+    void breakPage();
+
     std::vector<Out> m_buffer;
     int m_keepDepth = 0;
     double m_bufferHeight = 0;
@@ -390,6 +403,7 @@ void Generator::run()
             std::optional<Block> header = buildBand(group.header, row);
             Block copy;
             if (header) {
+                header->groupHeader = true;
                 if (group.reprintHeader)
                     copy = *header;
                 send(Out::Content, std::move(*header));
@@ -1029,7 +1043,7 @@ void LayoutEngine::process(std::vector<Out> &v, size_t from, size_t to)
         }
         const double avail = m_open ? m_footerTop - m_y : freshCapacity();
         if (m_open && m_bodyContent && height > avail + kEps && height <= freshCapacity() + kEps)
-            closePage();
+            breakPage();
         process(v, k + 1, end);
         k = end;
     }
@@ -1038,23 +1052,82 @@ void LayoutEngine::process(std::vector<Out> &v, size_t from, size_t to)
 void LayoutEngine::handle(Out &o)
 {
     switch (o.kind) {
-    case Out::Content:
+    case Out::Content: {
+        if (!o.block.groupHeader) {
+            place(std::move(o.block));
+            m_trail = {};
+            break;
+        }
+        if (!m_trail.active && m_open && m_bodyContent) {
+            const Page &page = m_model.pages.back();
+            m_trail.active = true;
+            m_trail.items = page.items.size();
+            m_trail.glyphs = page.glyphs.size();
+            m_trail.text = size_t(page.text.size());
+            m_trail.y = m_y;
+        }
+        Out copy;
+        if (m_trail.active) {
+            copy.kind = Out::Content;
+            copy.block = o.block;
+        }
+        const size_t pages = m_model.pages.size();
         place(std::move(o.block));
+        if (m_model.pages.size() != pages)
+            m_trail = {};
+        else if (m_trail.active)
+            m_trail.outs.push_back(std::move(copy));
         break;
+    }
     case Out::GroupOpen:
+        if (m_trail.active) {
+            Out copy;
+            copy.kind = Out::GroupOpen;
+            copy.block = o.block;
+            copy.reprint = o.reprint;
+            m_trail.outs.push_back(std::move(copy));
+        }
         m_openGroups.push_back({std::move(o.block), o.reprint});
         break;
     case Out::GroupClose:
+        m_trail = {};
         if (!m_openGroups.empty())
             m_openGroups.pop_back();
         break;
     case Out::PageBreak:
+        m_trail = {};
         if (m_open && m_bodyContent)
             closePage();
         break;
     default:
         break;
     }
+}
+
+// Ends the page because what comes next does not fit; group headers left at
+// its bottom are taken off and placed again on the next page.
+void LayoutEngine::breakPage()
+{
+    if (!m_trail.active || !m_open) {
+        m_trail = {};
+        closePage();
+        return;
+    }
+    Trail trail = std::move(m_trail);
+    m_trail = {};
+    Page &page = m_model.pages.back();
+    page.items.resize(trail.items);
+    page.glyphs.resize(trail.glyphs);
+    page.glyphX.resize(trail.glyphs);
+    page.text.truncate(qsizetype(trail.text));
+    std::erase_if(m_pagePending, [&](const Pending &p) { return p.item >= int(trail.items); });
+    m_y = trail.y;
+    for (const Out &o : trail.outs)
+        if (o.kind == Out::GroupOpen && !m_openGroups.empty())
+            m_openGroups.pop_back();
+    closePage();
+    for (Out &o : trail.outs)
+        handle(o);
 }
 
 void LayoutEngine::ensurePage(int row)
@@ -1209,13 +1282,13 @@ void LayoutEngine::place(Block b)
             return;
         }
         if (b.keepWhole && m_bodyContent && b.height <= freshCapacity() + kEps) {
-            closePage();
+            breakPage();
             continue;
         }
         double cut = findCut(b, avail);
         if (cut <= kEps) {
             if (m_bodyContent) {
-                closePage();
+                breakPage();
                 continue;
             }
             cut = avail; // nothing fits even on a fresh page: cut where the page ends
@@ -1225,6 +1298,7 @@ void LayoutEngine::place(Block b)
         emitOnPage(top, m_y);
         m_y += top.height;
         m_bodyContent = true;
+        m_trail = {};
         closePage();
         b = std::move(rest);
         if (b.items.empty() && b.height <= kEps)

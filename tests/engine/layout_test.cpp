@@ -663,3 +663,40 @@ TEST(Layout, ImagesFitTheirBox)
         ASSERT_EQ(m.images.size(), 1u);
     }
 }
+
+TEST(Layout, GroupHeadersNeverStayAloneAtTheBottom)
+{
+    for (bool reprint : {true, false}) {
+        MemoryRowSource rows({"OP", "SIF"});
+        for (int i = 0; i < 26; ++i)
+            rows.addRow({"OP1", "S1"}); // header + 26 rows: 270 mm, 14.3 mm left
+        for (int i = 0; i < 5; ++i)
+            rows.addRow({"OP2", "S1"});
+        Report r;
+        r.source = &rows;
+        Group *op = r.addGroup("op", "OP");
+        op->reprintHeader = reprint;
+        op->header.height = 6;
+        dataText(op->header, "opHead", "OP", 0);
+        Group *sif = r.addGroup("sif", "SIF");
+        sif->reprintHeader = reprint;
+        sif->header.height = 4;
+        dataText(sif->header, "sifHead", "SIF", 0);
+        r.detail.height = 10;
+        dataText(r.detail, "row", "OP", 0);
+        r.detail.height = 10;
+        // the first group's headers take 10 mm too
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), 2);
+        EXPECT_EQ(find(m, 0, "opHead").size(), 1u) << reprint;
+        EXPECT_EQ(find(m, 0, "sifHead").size(), 1u) << reprint;
+        // both headers of OP2 went along with its first row, once
+        ASSERT_EQ(find(m, 1, "opHead").size(), 1u) << reprint;
+        EXPECT_EQ(find(m, 1, "opHead")[0].text, "OP2");
+        EXPECT_NEAR(find(m, 1, "opHead")[0].p->box.top(), kTop, 0.01);
+        ASSERT_EQ(find(m, 1, "sifHead").size(), 1u);
+        EXPECT_NEAR(find(m, 1, "sifHead")[0].p->box.top(), kTop + 6, 0.01);
+        EXPECT_NEAR(find(m, 1, "row")[0].p->box.top(), kTop + 10, 0.01);
+        EXPECT_EQ(find(m, 1, "row").size(), 5u);
+    }
+}
