@@ -700,3 +700,64 @@ TEST(Layout, GroupHeadersNeverStayAloneAtTheBottom)
         EXPECT_EQ(find(m, 1, "row").size(), 5u);
     }
 }
+
+// One section per production order, each on its own page, opening with a
+// sub-report that the group's event refills for that order.
+TEST(Layout, SectionsRefillTheirSubReportBeforeEachGroupHeader)
+{
+    MemoryRowSource rows({"OP", "PESO"});
+    for (int op : {7, 7, 8, 9, 9, 9})
+        rows.addRow({op, 1.5 * op});
+    MemoryRowSource entries({"DESCRICAO", "TOTAL"});
+    Report r;
+    r.source = &rows;
+    Group *g = r.addGroup("op", "OP");
+    g->newPage = true;
+    g->header.height = 10;
+    g->header.canGrow = true;
+    Region *subs = g->header.add<Region>("rgnSubReports", 0, 0.53, 185, 5.56);
+    SubReport *sub = subs->add<SubReport>("entradas", 0, 1.32, 185, 3.97);
+    sub->report().source = &entries;
+    sub->report().title.height = 5;
+    label(sub->report().title, "entradasTitulo", "Entradas", 0);
+    sub->report().detail.height = 4;
+    dataText(sub->report().detail, "entrada", "DESCRICAO", 0);
+    sub->report().summary.height = 5;
+    Calc *pieces = sub->report().summary.add<Calc>("entradasTotal", 100, 0, 20, 4);
+    pieces->field = "TOTAL";
+    Region *titles = g->header.add<Region>("ppRegion1", 0, 6.35, 185, 8.73);
+    titles->placedBelow = subs;
+    label(*titles, "colunas", "Produto", 2, 3);
+    QList<int> refilledFor;
+    g->beforeGenerate = [&] {
+        const int op = r.value("OP").toInt();
+        refilledFor << op;
+        entries.clear();
+        for (int i = 0; i < op - 6; ++i) // 1, 2 and 3 entries
+            entries.addRow({QStringLiteral("OP %1 entrada %2").arg(op).arg(i + 1), 10});
+    };
+    r.detail.height = 4;
+    dataText(r.detail, "peso", "PESO", 100)->displayFormat = "#,0.000;-#,0.000";
+    g->footer.height = 5;
+    Calc *sum = g->footer.add<Calc>("totalOp", 100, 0, 20, 4);
+    sum->field = "PESO";
+    sum->resetGroup = g;
+    sum->displayFormat = "#,0.000;-#,0.000";
+
+    const PageModel m = layoutReport(r);
+    EXPECT_EQ(refilledFor, QList<int>({7, 8, 9}));
+    ASSERT_EQ(m.pageCount(), 3);
+    for (int n = 0; n < 3; ++n) {
+        const int op = 7 + n;
+        const auto e = find(m, n, "entrada");
+        ASSERT_EQ(int(e.size()), op - 6) << op;
+        EXPECT_EQ(e[0].text, QStringLiteral("OP %1 entrada 1").arg(op));
+        EXPECT_EQ(find(m, n, "entradasTotal")[0].text, QString::number(10 * (op - 6)));
+        // the column titles sit under the entries, whatever their number
+        const double regionTop = kTop + 0.53;
+        const double subHeight = 5 + 4 * (op - 6) + 5;
+        const double titlesTop = regionTop + 1.32 + subHeight + (6.35 - (0.53 + 5.56));
+        EXPECT_NEAR(find(m, n, "colunas")[0].p->box.top(), titlesTop + 3, 0.01) << op;
+    }
+    EXPECT_EQ(texts(m, "totalOp"), QStringList({"21,000", "12,000", "40,500"}));
+}
