@@ -536,7 +536,7 @@ QString translateExpression(std::vector<Token> tokens, Context &ctx)
     size_t pos = 0;
     std::vector<Node> tree = buildTree(rewritten, pos, nullptr, ctx.sql);
     rewriteLevel(tree, ctx.sql);
-    return render(tree, 0, tree.size(), false).trimmed();
+    return render(tree, 0, tree.size(), true).trimmed();
 }
 
 QString literal(const QString &text)

@@ -427,6 +427,7 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
         {"select SYSDATE \"Data\" from DUAL", "SELECT SYSDATE() \"Data\" FROM DUAL"},
         {"select sysdate, dummy, user from dual", "SELECT SYSDATE() AS SYSDATE, DUMMY, USER() AS USER FROM DUAL"},
         {"SELECT a.x || 'b' c FROM t a", "SELECT ORA_CONCAT(A.X, 'b') C FROM T A"},
+        {"/*PRG #7867*/ select 0 SEL from dual", "/*PRG #7867*/ SELECT 0 SEL FROM DUAL"},
         {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
          "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
     };
