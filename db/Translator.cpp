@@ -165,7 +165,7 @@ const QSet<QString> &knownFunctions()
         "ORA_CONCAT", "ORA_DATE_TEXT", "ORA_DATE_LITERAL", "ORA_SET_ROLE", "REPLACE", "INSTR",
         // SQLite built-ins that behave as in Oracle for our statements
         "COUNT", "SUM", "MIN", "MAX", "AVG", "ABS", "COALESCE", "NULLIF", "LENGTH", "ROW_NUMBER",
-        "RANK", "DENSE_RANK", "SIGN"};
+        "RANK", "DENSE_RANK", "SIGN", "CAST"};
     return names;
 }
 

@@ -128,6 +128,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         {"SELECT ROUND(-1.5) FROM DUAL", "-2"},
         {"SELECT TRUNC(-1.7) FROM DUAL", "-1"},
         {"SELECT MOD(7, 3) FROM DUAL", "1"},
+        {"SELECT CAST('12' AS NUMBER) + 1 FROM DUAL", "13"},
+        {"SELECT LPAD(7, 4, '0') || RPAD('a', 3, '.') FROM DUAL", "0007a.."},
         // SUBSTR
         {"SELECT SUBSTR('abcdef', 0, 2) FROM DUAL", "ab"},
         {"SELECT SUBSTR('abcdef', -2) FROM DUAL", "ef"},
