@@ -358,6 +358,12 @@ TEST_F(EmbeddedDb, SearchDialogAndLookupStatements)
     EXPECT_EQ(scalar("SELECT DESCRICAO FROM VELTO_PCP.FAMILIA WHERE CODIGO_FAMILIA = :1", {{"1", 104.0}}), "MIÚDOS");
     EXPECT_EQ(scalar("SELECT referencia_rastreabilidade FROM VELTO_PCP.FAMILIA WHERE codigo_familia = :1", {{"1", 104}}), "<null>");
     exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+
+    // a table of the caller's own, outside the host schemas, is left to the database
+    exec("CREATE TEMP TABLE LISTA_TESTE (N NUMBER(4))");
+    exec("INSERT INTO LISTA_TESTE (N) VALUES (:N)", {{"N", 4}});
+    EXPECT_EQ(scalar("SELECT N FROM LISTA_TESTE"), "4");
+    EXPECT_THROW(scalar("SELECT N FROM TABELA_QUE_NAO_EXISTE"), db::Error);
 }
 
 TEST_F(EmbeddedDb, SwitchedFiltersWithRepeatedBinds)
