@@ -2,6 +2,7 @@
 // and the host routines of the embedded database.
 
 #include "EmbeddedDatabase.h"
+#include "TestSupport.h"
 
 #include <QDate>
 #include <QFile>
@@ -55,38 +56,9 @@ protected:
         QSqlDatabase::removeDatabase(name);
     }
 
-    // Runs an Oracle statement with named binds; returns the rows as variants.
-    QList<QVariantList> run(const QString &oracle, const QVariantMap &binds = {})
-    {
-        const db::Translated t = db::translate(oracle);
-        QSqlQuery q(conn);
-        if (!q.prepare(t.sql))
-            throw db::Error((q.lastError().text() + "\n" + t.sql).toStdString());
-        for (int i = 0; i < t.parameters.size(); ++i) {
-            QVariant v;
-            for (auto it = binds.begin(); it != binds.end(); ++it)
-                if (it.key().compare(t.parameters[i], Qt::CaseInsensitive) == 0) v = it.value();
-            q.bindValue(i, v);
-        }
-        if (!q.exec()) throw db::Error((q.lastError().text() + "\n" + t.sql).toStdString());
-        QList<QVariantList> rows;
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c) row << q.value(c);
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QVariantList> run(const QString &oracle, const QVariantMap &binds = {}) { return dbtest::runOracle(conn, oracle, binds); }
     void exec(const QString &oracle, const QVariantMap &binds = {}) { run(oracle, binds); }
-    QString scalar(const QString &oracle, const QVariantMap &binds = {})
-    {
-        const auto rows = run(oracle, binds);
-        if (rows.isEmpty()) return "<no row>";
-        const QVariant v = rows[0][0];
-        if (v.isNull()) return "<null>";
-        if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-        return v.toString();
-    }
+    QString scalar(const QString &oracle, const QVariantMap &binds = {}) { return dbtest::scalarOracle(conn, oracle, binds); }
 
     static double day(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
     {
@@ -156,6 +128,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         {"SELECT ROUND(-1.5) FROM DUAL", "-2"},
         {"SELECT TRUNC(-1.7) FROM DUAL", "-1"},
         {"SELECT MOD(7, 3) FROM DUAL", "1"},
+        {"SELECT CAST('12' AS NUMBER) + 1 FROM DUAL", "13"},
+        {"SELECT LPAD(7, 4, '0') || RPAD('a', 3, '.') FROM DUAL", "0007a.."},
         // SUBSTR
         {"SELECT SUBSTR('abcdef', 0, 2) FROM DUAL", "ab"},
         {"SELECT SUBSTR('abcdef', -2) FROM DUAL", "ef"},
@@ -170,6 +144,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         // session
         {"SELECT USER FROM DUAL", "TESTE"},
         {"SELECT TRIM(USER) FROM DUAL", "TESTE"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'TESTE' IN ('X', USER)", "1"},
+        {"SELECT (SELECT USER FROM DUAL) FROM DUAL", "TESTE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.oracle);
@@ -355,6 +331,62 @@ TEST_F(EmbeddedDb, WrongLoginFailsTheConnection)
     QSqlDatabase::removeDatabase(name + "m");
 }
 
+TEST_F(EmbeddedDb, SearchDialogAndLookupStatements)
+{
+    exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+    for (const auto &[id, desc, ref] : {std::tuple{1, "TRASEIRO BOI", 1}, {2, "Ponta de agulha boi", 2}, {3, "DIANTEIRO VACA", 3}, {4, "MIÚDOS", 0}})
+        exec("INSERT INTO VELTO_PCP.FAMILIA (ID_FAMILIA, CODIGO_FAMILIA, DESCRICAO, REFERENCIA_RASTREABILIDADE, ATIVO) "
+             "VALUES (:ID, :COD, :D, DECODE(:R, 0, NULL, :R), 1)",
+             {{"ID", id}, {"COD", 100 + id}, {"D", QString::fromUtf8(desc)}, {"R", ref}});
+    const QString familias = "select codigo_familia \"Código\", descricao \"Descrição\", ativo from VELTO_PCP.FAMILIA "
+                             "where referencia_rastreabilidade in (1, 2, 3) union all select 0, '<Todas>', 0 from dual order by 1";
+    auto search = [&](const QString &where) {
+        return run("SELECT T.*  FROM (\n" + familias + "\n) T \n/* Clausula WHERE */\n" + where
+                   + "\n/* Clausula ORDER BY */\n");
+    };
+    auto rows = search("WHERE Upper(\"Descrição\") LIKE '%BOI%' ");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][1].toString(), "Ponta de agulha boi");
+    EXPECT_EQ(search("WHERE \"Descrição\" LIKE '%BOI%' ").size(), 1);  // identical case
+    EXPECT_EQ(search("WHERE \"Código\" = '102' ").size(), 1);         // the word converts to a number
+    EXPECT_EQ(search("WHERE \"Código\" LIKE '10%' ").size(), 3);
+    EXPECT_EQ(search("WHERE \"Código\" >= '0' \n AND ATIVO = 1").size(), 3);
+    const auto all = run("SELECT * FROM (\n" + familias + "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"Descrição\"");
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all[0][1].toString(), "<Todas>");
+    // the lookup routine's statement: a bind named by a number
+    EXPECT_EQ(scalar("SELECT DESCRICAO FROM VELTO_PCP.FAMILIA WHERE CODIGO_FAMILIA = :1", {{"1", 104.0}}), "MIÚDOS");
+    EXPECT_EQ(scalar("SELECT referencia_rastreabilidade FROM VELTO_PCP.FAMILIA WHERE codigo_familia = :1", {{"1", 104}}), "<null>");
+    exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+
+    // a table of the caller's own, outside the host schemas, is left to the database
+    exec("CREATE TEMP TABLE LISTA_TESTE (N NUMBER(4))");
+    exec("INSERT INTO LISTA_TESTE (N) VALUES (:N)", {{"N", 4}});
+    EXPECT_EQ(scalar("SELECT N FROM LISTA_TESTE"), "4");
+    EXPECT_THROW(scalar("SELECT N FROM TABELA_QUE_NAO_EXISTE"), db::Error);
+}
+
+TEST_F(EmbeddedDb, SwitchedFiltersWithRepeatedBinds)
+{
+    // the report statements' pattern: a 0/1 switch and a range, each bind used twice
+    const QString sql = "SELECT COUNT(*) FROM DUAL WHERE (:filtrar_data_abate = 0 OR (:FILTRAR_DATA_ABATE = 1 AND "
+                        "TO_DATE('10/12/2026 18:00', 'DD/MM/YYYY HH24:MI') BETWEEN :DATA_ABATE AND :DATA_ABATE_FINAL + 0.99999)) "
+                        "AND (:ID_DESTINO_ABATE = 0 OR :ID_DESTINO_ABATE = 6)";
+    const double d10 = day(2026, 12, 10), d11 = day(2026, 12, 11);
+    const struct {
+        int filtrar;
+        double from, to;
+        double destino;
+        const char *expected;
+    } cases[] = {{0, d11, d11, 0, "1"}, {1, d10, d10, 0, "1"}, {1, d11, d11, 0, "0"}, {1, d10, d10, 6, "1"},
+                 {1, d10, d10, 5, "0"}, {2, d10, d10, 0, "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(scalar(sql, {{"FILTRAR_DATA_ABATE", c.filtrar}, {"DATA_ABATE", c.from}, {"DATA_ABATE_FINAL", c.to},
+                               {"ID_DESTINO_ABATE", c.destino}}),
+                  c.expected)
+            << c.filtrar << " " << c.destino;
+}
+
 TEST(Translator, UnsupportedStatementsFailClearly)
 {
     const char *statements[] = {
@@ -367,6 +399,9 @@ TEST(Translator, UnsupportedStatementsFailClearly)
         "SELECT 'sem fim FROM DUAL",
         "SELECT (1 FROM DUAL",
         "SET ROLE VELTO_USER",
+        "SELECT PD.PESO_ERRADO FROM VELTO_PEC.PESAGEM_DESOSSA PD",
+        "SELECT TRIM(LEADING '0' FROM '007') FROM DUAL",
+        "SELECT SUBSTR('abc') FROM DUAL",
     };
     for (const char *s : statements) {
         SCOPED_TRACE(s);
@@ -398,7 +433,9 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
         {"select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual", "SELECT VELTO__PKG_VELTO__GET_EMPRESA() EMPRESA FROM DUAL"},
         {"BEGIN VELTO.SET_NLS_PARAMETERS; END;", "SELECT VELTO__SET_NLS_PARAMETERS()"},
         {"select SYSDATE \"Data\" from DUAL", "SELECT SYSDATE() \"Data\" FROM DUAL"},
+        {"select sysdate, dummy, user from dual", "SELECT SYSDATE() AS SYSDATE, DUMMY, USER() AS USER FROM DUAL"},
         {"SELECT a.x || 'b' c FROM t a", "SELECT ORA_CONCAT(A.X, 'b') C FROM T A"},
+        {"/*PRG #7867*/ select 0 SEL from dual", "/*PRG #7867*/ SELECT 0 SEL FROM DUAL"},
         {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
          "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
     };
