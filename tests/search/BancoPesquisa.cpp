@@ -37,6 +37,19 @@ BancoPesquisa::BancoPesquisa()
         };
         for (const char *linha : linhas)
             q.exec(QStringLiteral("INSERT INTO PRODUTO VALUES (%1)").arg(QString::fromUtf8(linha)));
+        // slaughter destinations of the host schema, two of them inactive
+        const char *destinos[] = {
+            "1, 'UE', 'União Europeia', 1",
+            "2, 'CHN', 'China', 1",
+            "3, 'MI', 'Mercado Interno', 1",
+            "4, 'RUS', 'Rússia', 0",
+            "5, 'HAL', 'Halal', 0",
+            "6, 'CHL', 'Chile', 1",
+        };
+        for (const char *destino : destinos)
+            q.exec(QStringLiteral("INSERT INTO VELTO_PEC__DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, ATIVO) "
+                                  "VALUES (%1)")
+                       .arg(QString::fromUtf8(destino)));
         bruto.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("criaPesquisa"));
@@ -46,6 +59,13 @@ BancoPesquisa::BancoPesquisa()
     conexao.setDatabase(arquivo);
     conexao.setUserName(demo.value(QStringLiteral("usuario_desossa/nome")).toString());
     conexao.setPassword(demo.value(QStringLiteral("usuario_desossa/senha")).toString());
+    // the session as the module prepares it: the role opens the host tables
+    const QString senhaPapel = demo.value(QStringLiteral("papel/senha")).toString();
+    conexao.afterConnect = [senhaPapel](data::Connection &c) {
+        data::Query papel(c);
+        papel.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + senhaPapel);
+        papel.execute();
+    };
     conexao.open();
     conexao.trace = [this](const QString &sql) { executadas.append(sql); };
 }

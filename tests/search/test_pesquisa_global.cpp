@@ -6,6 +6,7 @@
 #include "ui/ErrorBox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -60,6 +61,9 @@ TEST_F(PesquisaGlobal, InstrucaoDepoisDeCarregarBuscarEClicarNoTitulo)
         dialogo.DBGrid1->horizontalHeader()->sectionClicked(1); // same order again
         depoisDoTitulo = dialogo.linhasInstrucao();
         ordemDaGrade = colunaDaGrade(dialogo, 1);
+        const QString pasta = qEnvironmentVariable("DESOSSA_BINARY_DIR", QDir::tempPath()) + "/screenshots";
+        QDir().mkpath(pasta);
+        EXPECT_TRUE(dialogo.grab().save(pasta + "/pesquisa_global_ordem.png"));
         busca("DESCRICAO", "Iniciado", "c");
         depoisDeNovaBusca = dialogo.linhasInstrucao();
         dialogo.B_Cancela->click();
