@@ -1,0 +1,49 @@
+#pragma once
+// Renderers of the page model: QPainter (screen, images, printer), PNG files and
+// PDF files. All place the glyphs that layout shaped; none measures text again.
+
+#include "PageModel.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPaintDevice;
+
+namespace engine {
+
+enum class ExportStatus {
+    Ok,
+    NotWritable,  // the file could not be created or written
+    Cancelled,    // the user cancelled (print dialog, file dialog, layout)
+    PrinterError, // the printer refused the job or failed while printing
+    Failed        // anything else (message says what)
+};
+
+struct ExportResult {
+    ExportStatus status = ExportStatus::Ok;
+    QString message; // Portuguese, for the user; empty when Ok
+    bool ok() const { return status == ExportStatus::Ok; }
+};
+
+// Draws page `pageIndex` on `painter` with the page's top-left corner at the
+// painter's current origin, at `pixelsPerMm` device pixels per millimetre.
+void renderPage(const PageModel &model, int pageIndex, QPainter &painter, double pixelsPerMm);
+
+// The page as an image at `dotsPerInch` (96 is 100 % on a usual screen), white
+// background.
+QImage renderPageImage(const PageModel &model, int pageIndex, double dotsPerInch);
+
+ExportResult exportPng(const PageModel &model, int pageIndex, const QString &path, double dotsPerInch = 150);
+
+// Our own PDF writer: embedded font subsets, ToUnicode maps, compressed
+// streams, each page written as soon as it is encoded.
+ExportResult exportPdf(const PageModel &model, const QString &path);
+
+// The same page model through Qt's QPdfWriter (kept for comparison).
+ExportResult exportPdfQt(const PageModel &model, const QString &path);
+
+// "<Documents>/Report.pdf" (the document name of the model when given).
+QString defaultPdfPath(const QString &documentName = QStringLiteral("Report"));
+
+} // namespace engine

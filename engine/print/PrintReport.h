@@ -1,0 +1,21 @@
+#pragma once
+// Printing the page model: straight to a configured QPrinter, or through the
+// print dialog, which also offers printing to a PDF file ("Report.pdf" in the
+// user's documents folder by default).
+
+#include "../PageModel.h"
+#include "../Render.h"
+
+class QPrinter;
+class QWidget;
+
+namespace engine {
+
+// Prints pages [fromPage, toPage] (1-based; 0 for all) on `printer`.
+ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage = 0, int toPage = 0);
+
+// Shows the print dialog; prints to the chosen printer or, when the user picks
+// printing to a file, writes the PDF with our own writer.
+ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr);
+
+} // namespace engine
