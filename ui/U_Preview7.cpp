@@ -284,7 +284,7 @@ void TCF_Preview7::B_ImprimeClick()
         return;
     if (!Executed)
         generate();
-    printWithDialog(m_pages, this, ppViewer1->absolutePageNo());
+    printWithDialog(m_pages, this);
 }
 
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)

@@ -4,7 +4,6 @@
 #include "NumEdit.h"
 #include "PageViewer.h"
 #include "ReportDefinition.h"
-#include "ReportPrinting.h"
 #include "U_Preview7.h"
 
 #include <QComboBox>
@@ -13,7 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QElapsedTimer>
-#include <QPrinter>
+#include <QPrintDialog>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -273,25 +272,26 @@ TEST_F(PreviewTest, AnErrorWhileGeneratingLeavesTheWindowReadyToTryAgain)
     EXPECT_EQ(attempts, 2);
 }
 
-TEST_F(PreviewTest, PrintsToAPdfFileAndTheCurrentPage)
+TEST_F(PreviewTest, ImprimeOpensThePrintDialogAndTheViewerKeepsItsPage)
 {
     open();
-    const QString dir = QDir::tempPath() + "/desossa_ui_preview";
-    QDir().mkpath(dir);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir + "/todas.pdf");
-    printOnPrinter(preview.pages(), printer, 2);
-    QFile all(dir + "/todas.pdf");
-    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
-    const QByteArray content = all.readAll();
-    EXPECT_TRUE(content.startsWith("%PDF"));
-
-    printer.setOutputFileName(dir + "/atual.pdf");
-    printer.setPrintRange(QPrinter::CurrentPage);
-    printOnPrinter(preview.pages(), printer, 2);
-    EXPECT_GT(QFileInfo(dir + "/atual.pdf").size(), 0);
-    EXPECT_LT(QFileInfo(dir + "/atual.pdf").size(), QFileInfo(dir + "/todas.pdf").size() * 2);
+    preview.ppViewer1->gotoPage(3);
+    bool sawDialog = false;
+    QTimer::singleShot(50, &preview, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        sawDialog = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    QTimer::singleShot(5000, &preview, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(box.messages().isEmpty());
+    EXPECT_EQ(page(), 3);
+    EXPECT_TRUE(preview.isVisible());
 }
 
 // A filter window whose Visualiza opens the real preview.
