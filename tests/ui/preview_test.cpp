@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QPrintDialog>
@@ -190,6 +191,14 @@ TEST_F(PreviewTest, TypedPageAndTheButtons)
     last->click();
     EXPECT_EQ(page(), 4);
     EXPECT_EQ(preview.NumEdit1->text(), "4");
+
+    // A page picture beside the page shows that page.
+    auto *thumbnails = preview.findChild<QListView *>("Thumbnails");
+    ASSERT_EQ(thumbnails->model()->rowCount(), 4);
+    EXPECT_EQ(thumbnails->currentIndex().row(), 3);
+    const QModelIndex second = thumbnails->model()->index(1, 0);
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualRect(second).center());
+    EXPECT_EQ(page(), 2);
 }
 
 TEST_F(PreviewTest, TamanhoNormalAndHundredPercentGiveTheSameView)
