@@ -67,8 +67,11 @@ protected:
         settle();
     }
 
-    // Lets the posted generation run.
-    void settle() { QTest::qWait(20); }
+    // Lets the posted generation run (to its end or to its error).
+    void settle()
+    {
+        (void)QTest::qWaitFor([&] { return preview.Executed || !box.messages().isEmpty(); }, 10000);
+    }
 
     QScrollBar *vertical() { return preview.ppViewer1->verticalScrollBar(); }
     int page() { return preview.ppViewer1->absolutePageNo(); }
@@ -269,15 +272,14 @@ TEST_F(PreviewTest, AnErrorWhileGeneratingLeavesTheWindowReadyToTryAgain)
     // Leaving the page field and coming back generates again.
     preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
     preview.NumEdit1->setFocus(Qt::TabFocusReason);
-    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.Executed; }, 10000));
     EXPECT_EQ(attempts, 2);
-    EXPECT_TRUE(preview.Executed);
     EXPECT_EQ(page(), 1);
 
     // Once generated, entries into the field generate nothing more.
     preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
     preview.NumEdit1->setFocus(Qt::TabFocusReason);
-    settle();
+    QTest::qWait(20);
     EXPECT_EQ(attempts, 2);
 }
 
@@ -327,14 +329,19 @@ TEST_F(PreviewTest, VisualizaRunsTheModalPreviewAndRefusesASecondCommandMeanwhil
     PreviewingWindow window(sample.report);
     window.show();
     bool sawPreview = false;
-    QTimer::singleShot(50, &window, [&] {
+    // Once the preview has generated its pages, try a second command, then close it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
         auto *shown = qobject_cast<TCF_Preview7 *>(QApplication::activeModalWidget());
-        sawPreview = shown && shown->Executed && window.BotaoClicado;
+        if (!shown || !shown->Executed)
+            return;
+        poll.stop();
+        sawPreview = window.BotaoClicado;
         window.B_Imprime->click(); // refused: the preview is still open
-        if (shown)
-            shown->close();
+        shown->close();
     });
-    QTimer::singleShot(5000, &window, [] {
+    poll.start(10);
+    QTimer::singleShot(10000, &window, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
