@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QPrintDialog>
+#include <QProgressDialog>
+#include <QThread>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -317,6 +319,8 @@ protected:
         ++runs;
         if (sender == B_Visualiza)
             Preview(sender, m_report);
+        else
+            Print(m_report);
     }
 
 private:
@@ -350,6 +354,54 @@ TEST_F(PreviewTest, VisualizaRunsTheModalPreviewAndRefusesASecondCommandMeanwhil
     EXPECT_EQ(window.runs, 1);
     EXPECT_FALSE(window.BotaoClicado);
     EXPECT_TRUE(quiet.messages().isEmpty());
+}
+
+TEST_F(PreviewTest, ImprimeGoesToThePrintDialogWithoutThePreview)
+{
+    PreviewingWindow window(sample.report);
+    window.show();
+    QStringList modals;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        modals << modal->metaObject()->className();
+        modal->close();
+    });
+    poll.start(10);
+    window.B_Imprime->click();
+    poll.stop();
+    EXPECT_EQ(modals, QStringList{"QPrintDialog"});
+    EXPECT_EQ(window.runs, 1);
+    EXPECT_TRUE(box.messages().isEmpty());
+}
+
+TEST_F(PreviewTest, ALongPrintShowsItsProgressAndCanBeCancelled)
+{
+    sample.report.detail.beforePrint = [] { QThread::msleep(5); };
+    PreviewingWindow window(sample.report);
+    window.show();
+    QStringList modals;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!progress || modals.contains(progress->labelText()))
+            return;
+        modals << progress->labelText();
+        progress->cancel();
+    });
+    poll.start(10);
+    QTimer::singleShot(10000, &window, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window.B_Imprime->click();
+    poll.stop();
+    ASSERT_EQ(modals.size(), 1);
+    EXPECT_TRUE(modals[0].startsWith("Gerando página ")) << modals[0].toStdString();
+    EXPECT_TRUE(box.messages().isEmpty()); // cancelling is no error
+    EXPECT_FALSE(window.BotaoClicado);
 }
 
 TEST_F(PreviewTest, Screenshot)
