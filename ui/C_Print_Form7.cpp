@@ -91,7 +91,7 @@ void TCF_Print_Form7::Print(engine::Report &report)
         throw Abort();
     }
     progress.hide();
-    printWithDialog(pages, this);
+    printThroughDialog(pages, this);
 }
 
 void TCF_Print_Form7::ExecutaVisualiza()

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-bool printWithDialog(const engine::PageModel &model, QWidget *parent)
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent)
 {
     const engine::ExportResult result = engine::printWithDialog(model, parent);
     if (result.status == engine::ExportStatus::Cancelled)

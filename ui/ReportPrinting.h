@@ -11,4 +11,4 @@ struct PageModel;
 // Returns false when the user cancelled the dialog; throws
 // std::runtime_error with the Portuguese message when the printer or the
 // file fails.
-bool printWithDialog(const engine::PageModel &model, QWidget *parent);
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent);

@@ -307,7 +307,7 @@ void TCF_Preview7::B_ImprimeClick()
         return;
     if (!Executed)
         generate();
-    printWithDialog(m_pages, this);
+    printThroughDialog(m_pages, this);
 }
 
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
