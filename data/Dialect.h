@@ -1,0 +1,28 @@
+#pragma once
+// Internal: the embedded database's dialect adapter as the data layer uses it. Wraps
+// db/ (errors become DatabaseError).
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace data::dialect {
+
+struct Translated {
+    QString sql;
+    QStringList parameters; // upper-case name of ?1, ?2, ...
+};
+
+Translated translate(const QString &oracleSql);
+void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
+                 const QString &password);
+QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);
+double toDayNumber(const QDateTime &value);
+QDateTime fromDayNumber(double dayNumber);
+
+// Rewrites :NAME bind variables (outside quotes and comments) as ?1, ?2, ...;
+// `names` receives the names as written, in order of first appearance.
+QString numberBindVariables(const QString &sql, QStringList *names);
+
+} // namespace data::dialect

@@ -1,0 +1,55 @@
+#include "data/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace data {
+
+namespace {
+
+QString driverFromText(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("oracle") || t == QLatin1String("qoci"))
+        return QStringLiteral("QOCI");
+    return QStringLiteral("QSQLITE");
+}
+
+} // namespace
+
+QString hostProgramFolder()
+{
+    // The process's program file, not this library's.
+    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    if (exe.exists())
+        return QFileInfo(exe.canonicalFilePath()).absolutePath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+ModuleSettings ModuleSettings::load()
+{
+    QString configPath = qEnvironmentVariable("DESOSSA_CONFIG");
+    if (configPath.isEmpty())
+        configPath = QDir(hostProgramFolder()).filePath(QStringLiteral("relatorios_desossa.ini"));
+
+    ModuleSettings s;
+    QString driver, rolePassword;
+    if (QFileInfo::exists(configPath)) {
+        QSettings ini(configPath, QSettings::IniFormat);
+        driver = ini.value(QStringLiteral("database/driver")).toString();
+        rolePassword = ini.value(QStringLiteral("session/role_password")).toString();
+    }
+    if (qEnvironmentVariableIsSet("DESOSSA_DB_DRIVER"))
+        driver = qEnvironmentVariable("DESOSSA_DB_DRIVER");
+    if (qEnvironmentVariableIsSet("DESOSSA_ROLE_PASSWORD"))
+        rolePassword = qEnvironmentVariable("DESOSSA_ROLE_PASSWORD");
+    s.driver = driverFromText(driver);
+    s.rolePassword = rolePassword;
+    return s;
+}
+
+} // namespace data
