@@ -1,0 +1,70 @@
+#include "C_Print_Form7.h"
+
+#include "Abort.h"
+#include "ErrorBox.h"
+#include "ui_C_Print_Form7.h"
+
+#include <QToolButton>
+
+TCF_Print_Form7::TCF_Print_Form7(QWidget *parent)
+    : TCF_Global_Form7(parent)
+    , ui(std::make_unique<Ui::TCF_Print_Form7>())
+{
+    auto *commands = new QWidget(ToolBar1());
+    ui->setupUi(commands);
+    commands->move(0, 0);
+    B_Visualiza = ui->B_Visualiza;
+    B_Imprime = ui->B_Imprime;
+    B_Sair = ui->B_Sair;
+
+    for (QToolButton *button : {B_Visualiza, B_Imprime, B_Sair}) {
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+        button->setPalette(palette);
+    }
+
+    setWindowTitle(QStringLiteral("Relatorio"));
+    setClientSize(481, 199);
+
+    EventoVisualizaFilho = [this](QObject *sender) { Relatorio(sender); };
+    EventoImprimeFilho = [this](QObject *sender) { Relatorio(sender); };
+    connect(B_Visualiza, &QToolButton::clicked, this, &TCF_Print_Form7::ExecutaVisualiza);
+    connect(B_Imprime, &QToolButton::clicked, this, &TCF_Print_Form7::ExecutaImprime);
+    connect(B_Sair, &QToolButton::clicked, this, [this] { guarded(this, [this] { B_SairClick(); }); });
+    BotaoClicado = false;
+}
+
+TCF_Print_Form7::~TCF_Print_Form7() = default;
+
+void TCF_Print_Form7::Relatorio(QObject *) {}
+
+void TCF_Print_Form7::B_SairClick() { close(); }
+
+void TCF_Print_Form7::ExecutaVisualiza()
+{
+    guarded(this, [this] { execute(B_Visualiza, EventoVisualizaFilho); });
+}
+
+void TCF_Print_Form7::ExecutaImprime()
+{
+    guarded(this, [this] { execute(B_Imprime, EventoImprimeFilho); });
+}
+
+void TCF_Print_Form7::execute(QObject *sender, const std::function<void(QObject *)> &handler)
+{
+    takeFocus();
+    // A click handled while a report is still being produced (a nested loop
+    // of the preview or of the engine) is ignored.
+    if (BotaoClicado)
+        throw Abort();
+    BotaoClicado = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{BotaoClicado};
+    if (handler)
+        handler(sender);
+}
