@@ -1,14 +1,1264 @@
 #include "Layout.h"
+#include "Format.h"
+#include "TextShaper.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace engine {
 
-PageModel layoutReport(Report &report, const LayoutOptions &)
+namespace {
+
+constexpr double kEps = 0.001;
+// Pages shorter than this cannot hold a row; a page header and footer that
+// leave less still get this much body so that layout always makes progress.
+constexpr double kMinBody = 5.0;
+
+enum ItemFlag : quint8 {
+    Atom = 1,    // moves whole to the next page when a cut would cross it
+    Clip = 2,    // cut in two across pages (rules, fills, frames)
+    Reprint = 4, // printed again at the top of the continuation
+};
+
+struct Pending {
+    int item;
+    SystemVariableKind variable;
+};
+
+struct Pools {
+    std::vector<quint32> glyphs;
+    std::vector<float> glyphX;
+    QString text;
+};
+
+// Laid-out content of one band (or of a sub-report): primitives with x on the
+// page and y relative to the block's top.
+struct Block {
+    std::vector<Primitive> items;
+    std::vector<quint8> flags;
+    Pools pools;
+    std::vector<std::pair<double, double>> atoms;
+    std::vector<Pending> pending;
+    double height = 0;
+    int row = -1;
+    bool keepWhole = false;
+
+    bool isEmpty() const { return items.empty() && height <= kEps; }
+};
+
+double itemTop(const Primitive &p)
 {
-    PageModel model;
-    model.pageWidth = report.page.pageWidth();
-    model.pageHeight = report.page.pageHeight();
-    model.pages.emplace_back();
-    return model;
+    return std::min(p.box.top(), p.box.bottom());
+}
+double itemBottom(const Primitive &p)
+{
+    return std::max(p.box.top(), p.box.bottom());
+}
+
+// Copies primitive `p` (with its text) from `from` into `to`, moved down by dy.
+void copyPrimitive(const Primitive &p, const Pools &from, std::vector<Primitive> &items, Pools &to, double dy)
+{
+    Primitive q = p;
+    q.box.translate(0, dy);
+    q.baseline = float(q.baseline + dy);
+    if (p.kind == PrimitiveKind::Text) {
+        q.glyphStart = qint32(to.glyphs.size());
+        q.textStart = qint32(to.text.size());
+        to.glyphs.insert(to.glyphs.end(), from.glyphs.begin() + p.glyphStart,
+                         from.glyphs.begin() + p.glyphStart + p.glyphCount);
+        to.glyphX.insert(to.glyphX.end(), from.glyphX.begin() + p.glyphStart,
+                         from.glyphX.begin() + p.glyphStart + p.glyphCount);
+        to.text.append(QStringView(from.text).mid(p.textStart, p.textLength));
+    }
+    items.push_back(q);
+}
+
+void appendBlock(Block &to, const Block &from, double dy)
+{
+    const int base = int(to.items.size());
+    for (size_t i = 0; i < from.items.size(); ++i) {
+        copyPrimitive(from.items[i], from.pools, to.items, to.pools, dy);
+        to.flags.push_back(from.flags[i]);
+    }
+    for (const Pending &p : from.pending)
+        to.pending.push_back({p.item + base, p.variable});
+}
+
+struct Out {
+    enum Kind { Content, GroupOpen, GroupClose, PageBreak, KeepStart, KeepEnd };
+    Kind kind = Content;
+    Block block;
+    bool reprint = false;
+};
+
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void put(Out &&out) = 0;
+};
+
+class LayoutEngine;
+
+// Walks the rows of one report (main or child) and turns its bands into blocks.
+class Generator {
+public:
+    Generator(LayoutEngine &engine, Report &report, double originX, Sink &sink)
+        : m_engine(engine), m_report(report), m_originX(originX), m_sink(sink)
+    {
+    }
+    void run(bool isChild);
+    std::optional<Block> buildBand(Band &band, int row);
+
+private:
+    struct Acc {
+        double sum = 0;
+        qint64 count = 0;
+    };
+    void collectCalcs(const ElementContainer &c);
+    void send(Out::Kind kind, Block &&b = {}, bool reprint = false)
+    {
+        Out o;
+        o.kind = kind;
+        o.block = std::move(b);
+        o.reprint = reprint;
+        m_sink.put(std::move(o));
+    }
+    void emitBand(Band &band, int row)
+    {
+        if (auto b = buildBand(band, row))
+            send(Out::Content, std::move(*b));
+    }
+
+    // Element layout inside a band or region.
+    struct Placed {
+        const Element *element = nullptr;
+        bool done = false, busy = false;
+        double top = 0, height = 0;
+        Block content; // relative to the element's top
+    };
+    double layoutContainer(const ElementContainer &container, double originX, double designHeight, bool grow,
+                           Block &out);
+    void measure(std::vector<Placed> &placed, size_t i, double originX);
+    void buildElement(Placed &pl, double originX, double finalHeight);
+    QString textOf(const Element &e) const;
+    void addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
+                 bool autoSize, bool wordWrap, quint8 flags);
+
+    LayoutEngine &m_engine;
+    Report &m_report;
+    double m_originX;
+    Sink &m_sink;
+    std::vector<Calc *> m_calcs;
+    QHash<const Calc *, Acc> m_acc;
+    friend class LayoutEngine;
+};
+
+// Collects a child report's blocks into one block, stacked.
+class CollectSink : public Sink {
+public:
+    Block result;
+    void put(Out &&o) override
+    {
+        switch (o.kind) {
+        case Out::Content: {
+            const double y = result.height;
+            appendBlock(result, o.block, y);
+            if (o.block.keepWhole)
+                result.atoms.emplace_back(y, y + o.block.height);
+            else
+                for (auto [a, b] : o.block.atoms)
+                    result.atoms.emplace_back(a + y, b + y);
+            result.height += o.block.height;
+            break;
+        }
+        case Out::KeepStart:
+            m_keep.push_back(result.height);
+            break;
+        case Out::KeepEnd:
+            if (!m_keep.empty()) {
+                result.atoms.emplace_back(m_keep.back(), result.height);
+                m_keep.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    std::vector<double> m_keep;
+};
+
+class LayoutEngine : public Sink {
+public:
+    LayoutEngine(Report &report, const LayoutOptions &options) : m_report(report), m_options(options)
+    {
+        m_printTime = options.printDateTime.isValid() ? options.printDateTime : QDateTime::currentDateTime();
+        const PageSetup &ps = report.page;
+        m_model.pageWidth = ps.pageWidth();
+        m_model.pageHeight = ps.pageHeight();
+        m_model.documentName = ps.documentName;
+        m_bodyTop = ps.marginTop;
+        m_footerTop = ps.pageHeight() - ps.marginBottom - (report.pageFooter.visible ? report.pageFooter.height : 0);
+        m_lastHeaderHeight = report.pageHeader.visible ? report.pageHeader.height : 0;
+    }
+
+    PageModel run();
+
+    int elementIndex(const Element *e)
+    {
+        auto it = m_names.find(e);
+        if (it != m_names.end())
+            return *it;
+        m_model.elementNames << e->name();
+        return *m_names.insert(e, int(m_model.elementNames.size() - 1));
+    }
+    int imageIndex(const QImage &img)
+    {
+        auto it = m_images.find(img.cacheKey());
+        if (it != m_images.end())
+            return *it;
+        m_model.images.push_back(img);
+        return *m_images.insert(img.cacheKey(), int(m_model.images.size() - 1));
+    }
+    const QDateTime &printTime() const { return m_printTime; }
+    double freshCapacity() const;
+    double pageCapacity() const { return std::max(kMinBody, m_footerTop - m_bodyTop); }
+
+    void put(Out &&o) override;
+
+private:
+    void handle(Out &o);
+    void process(std::vector<Out> &v, size_t from, size_t to);
+    void place(Block b);
+    void ensurePage(int row);
+    void closePage();
+    void emitOnPage(const Block &b, double y);
+    double findCut(const Block &b, double avail) const;
+    static void split(const Block &b, double cut, Block &top, Block &rest);
+    void finishPage(Page &page, std::vector<Pending> &pending);
+    void resolvePending();
+
+    Report &m_report;
+    const LayoutOptions &m_options;
+    QDateTime m_printTime;
+    PageModel m_model;
+    QHash<const Element *, int> m_names;
+    QHash<qint64, int> m_images;
+    std::unique_ptr<Generator> m_main;
+
+    // current page
+    bool m_open = false;
+    bool m_bodyContent = false;
+    double m_y = 0;
+    double m_bodyTop = 0, m_footerTop = 0, m_lastHeaderHeight = 0;
+    int m_lastRow = -1;
+    std::vector<Pending> m_pagePending;
+    std::vector<std::vector<Pending>> m_allPending;
+
+    // open groups, outer first: their headers for reprinting
+    struct OpenGroup {
+        Block header;
+        bool reprint;
+    };
+    std::vector<OpenGroup> m_openGroups;
+    std::vector<Out> m_buffer;
+    int m_keepDepth = 0;
+};
+
+// ---------------------------------------------------------------- generator
+
+void Generator::collectCalcs(const ElementContainer &c)
+{
+    for (const auto &e : c.elements()) {
+        if (e->kind() == ElementKind::Calc)
+            m_calcs.push_back(static_cast<Calc *>(e.get()));
+        else if (e->kind() == ElementKind::Region)
+            collectCalcs(static_cast<const Region &>(*e));
+    }
+}
+
+void Generator::run(bool isChild)
+{
+    Report &r = m_report;
+    for (Band *b : {&r.title, &r.pageHeader, &r.detail, &r.summary, &r.pageFooter})
+        collectCalcs(*b);
+    for (const auto &g : r.groups()) {
+        collectCalcs(g->header);
+        collectCalcs(g->footer);
+    }
+    for (Calc *c : m_calcs)
+        m_acc.insert(c, {});
+
+    const int rows = r.source ? std::max(0, r.source->rowCount()) : 0;
+    if (rows == 0)
+        return; // no data: a child prints nothing, the main report one blank page
+
+    const auto &groups = r.groups();
+    const int ng = int(groups.size());
+    std::vector<int> breakIndex(ng);
+    for (int g = 0; g < ng; ++g)
+        breakIndex[g] = r.source->fieldIndex(groups[g]->breakField);
+    std::vector<QVariant> last(ng);
+    std::vector<bool> keepOpen(ng, false);
+
+    r.setCurrentRow(0);
+    emitBand(r.title, 0);
+
+    auto closeGroups = [&](int from, int row) {
+        for (int g = ng - 1; g >= from; --g) {
+            emitBand(groups[g]->footer, row);
+            send(Out::GroupClose);
+            if (keepOpen[g]) {
+                send(Out::KeepEnd);
+                keepOpen[g] = false;
+            }
+        }
+    };
+
+    for (int row = 0; row < rows; ++row) {
+        int level = ng;
+        std::vector<QVariant> now(ng);
+        for (int g = 0; g < ng; ++g) {
+            now[g] = breakIndex[g] >= 0 ? r.source->value(row, breakIndex[g]) : QVariant();
+            if (level == ng && (row == 0 || now[g] != last[g]))
+                level = g;
+        }
+        if (row > 0 && level < ng) {
+            r.setCurrentRow(row - 1);
+            closeGroups(level, row - 1);
+        }
+        r.setCurrentRow(row);
+        for (int g = level; g < ng; ++g) {
+            Group &group = *groups[g];
+            for (Calc *c : m_calcs)
+                if (c->resetGroup == &group)
+                    m_acc[c] = {};
+            if (group.newPage && row > 0)
+                send(Out::PageBreak);
+            if (group.keepTogether) {
+                send(Out::KeepStart);
+                keepOpen[g] = true;
+            }
+            if (group.beforeGenerate)
+                group.beforeGenerate();
+            std::optional<Block> header = buildBand(group.header, row);
+            Block copy;
+            if (header) {
+                if (group.reprintHeader)
+                    copy = *header;
+                send(Out::Content, std::move(*header));
+            }
+            send(Out::GroupOpen, std::move(copy), group.reprintHeader);
+        }
+        last = std::move(now);
+
+        for (Calc *c : m_calcs) {
+            Acc &a = m_acc[c];
+            ++a.count;
+            if (c->calc == CalcKind::Sum) {
+                const QVariant v = r.value(row, c->field);
+                if (!v.isNull())
+                    a.sum += v.toDouble();
+            }
+        }
+        emitBand(r.detail, row);
+    }
+    r.setCurrentRow(rows - 1);
+    closeGroups(0, rows - 1);
+    emitBand(r.summary, rows - 1);
+    (void)isChild;
+}
+
+std::optional<Block> Generator::buildBand(Band &band, int row)
+{
+    if (band.beforePrint)
+        band.beforePrint();
+    if (!band.visible)
+        return std::nullopt;
+    Block b;
+    b.row = row;
+    const double h = layoutContainer(band, m_originX, band.height, band.canGrow, b);
+    b.height = h;
+    b.keepWhole = !band.canGrow;
+    if (b.isEmpty())
+        return std::nullopt;
+    return b;
+}
+
+QString Generator::textOf(const Element &e) const
+{
+    switch (e.kind()) {
+    case ElementKind::Label:
+        return static_cast<const Label &>(e).caption;
+    case ElementKind::DataText: {
+        const auto &t = static_cast<const DataText &>(e);
+        return formatValue(m_report.value(t.field), t.displayFormat, t.blankWhenZero);
+    }
+    case ElementKind::Memo: {
+        const auto &m = static_cast<const Memo &>(e);
+        return m.field.isEmpty() ? m.text : formatValue(m_report.value(m.field), QString(), false);
+    }
+    case ElementKind::Calc: {
+        const auto &c = static_cast<const Calc &>(e);
+        const Acc a = m_acc.value(&c);
+        const double v = c.calc == CalcKind::Count ? double(a.count) : a.sum;
+        if (c.blankWhenZero && v == 0)
+            return {};
+        return formatNumber(v, c.displayFormat);
+    }
+    case ElementKind::SystemVariable: {
+        const auto &s = static_cast<const SystemVariable &>(e);
+        if (s.variable == SystemVariableKind::PrintDate)
+            return formatDateTime(m_engine.printTime(),
+                                  s.displayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy") : s.displayFormat);
+        if (s.variable == SystemVariableKind::PrintDateTime)
+            return formatDateTime(m_engine.printTime(), s.displayFormat.isEmpty()
+                                                            ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                            : s.displayFormat);
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+// The part of `text` that a box of `width` shows: characters that start
+// outside the box are dropped (for right-aligned text, those that end before
+// its left edge); a glyph cut by the edge stays whole.
+static QString fitWidth(TextShaper &shaper, int face, double sizeMm, const QString &text, double width, Align align)
+{
+    const double full = shaper.widthEm(face, text) * sizeMm;
+    if (full <= width + kEps)
+        return text;
+    if (align == Align::Right) {
+        double fromRight = 0;
+        int i = int(text.size());
+        while (i > 0 && fromRight < width - kEps) {
+            fromRight += shaper.widthEm(face, QStringView(text).mid(i - 1, 1)) * sizeMm;
+            --i;
+        }
+        return text.mid(i);
+    }
+    double x = 0;
+    int i = 0;
+    for (; i < text.size(); ++i) {
+        if (x >= width - kEps)
+            break;
+        x += shaper.widthEm(face, QStringView(text).mid(i, 1)) * sizeMm;
+    }
+    if (align == Align::Center) {
+        // centred text overflows both sides; keep the characters whose start is inside
+        double pos = (width - full) / 2;
+        int first = 0;
+        while (first < text.size() && pos < -kEps) {
+            pos += shaper.widthEm(face, QStringView(text).mid(first, 1)) * sizeMm;
+            ++first;
+        }
+        int last = first;
+        while (last < text.size() && pos < width - kEps) {
+            pos += shaper.widthEm(face, QStringView(text).mid(last, 1)) * sizeMm;
+            ++last;
+        }
+        return text.mid(first, last - first);
+    }
+    return text.left(i);
+}
+
+// Greedy word wrap; a word wider than the line breaks between characters.
+static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, const QString &para, double width)
+{
+    QStringList lines;
+    if (shaper.widthEm(face, para) * sizeMm <= width + kEps) {
+        lines << para;
+        return lines;
+    }
+    const double widthEm = width / sizeMm;
+    QString line;
+    double lineW = 0;
+    const double spaceW = shaper.widthEm(face, u" ");
+    const QStringList words = para.split(u' ');
+    for (int wi = 0; wi < words.size(); ++wi) {
+        QString word = words[wi];
+        double ww = shaper.widthEm(face, word);
+        const double need = line.isEmpty() ? ww : lineW + spaceW + ww;
+        if (need <= widthEm + kEps) {
+            if (!line.isEmpty() || wi > 0) {
+                if (!line.isEmpty() || !lines.isEmpty() || wi > 0) {
+                    if (!line.isEmpty()) {
+                        line += u' ';
+                        lineW += spaceW;
+                    }
+                }
+            }
+            line += word;
+            lineW += ww;
+            continue;
+        }
+        if (!line.isEmpty()) {
+            lines << line;
+            line.clear();
+            lineW = 0;
+        }
+        while (ww > widthEm + kEps && word.size() > 1) {
+            int n = 1;
+            double w = 0;
+            for (; n < word.size(); ++n) {
+                const double cw = shaper.widthEm(face, QStringView(word).mid(n - 1, 1));
+                if (w + cw > widthEm + kEps)
+                    break;
+                w += cw;
+            }
+            n = std::max(1, n - 1 == 0 ? 1 : n - 1);
+            if (shaper.widthEm(face, QStringView(word).left(n + 1)) <= widthEm + kEps && n + 1 < word.size())
+                ++n;
+            lines << word.left(n);
+            word = word.mid(n);
+            ww = shaper.widthEm(face, word);
+        }
+        line = word;
+        lineW = ww;
+    }
+    lines << line;
+    return lines;
+}
+
+void Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
+                        bool autoSize, bool wordWrap, quint8 flags)
+{
+    auto &shaper = TextShaper::instance();
+    const int face = shaper.faceFor(font);
+    const double sizeMm = font.pointSize * kMmPerPoint;
+    const double lineH = shaper.lineHeight(face) * sizeMm;
+    const int element = m_engine.elementIndex(&e);
+
+    auto emitLine = [&](const QString &s, QRectF lineBox) {
+        Primitive p;
+        p.kind = PrimitiveKind::Text;
+        p.align = align;
+        p.face = quint16(face);
+        p.fontSize = float(font.pointSize);
+        p.color = font.color.rgba();
+        p.element = element;
+        p.box = lineBox;
+        p.glyphStart = qint32(b.pools.glyphs.size());
+        p.textStart = qint32(b.pools.text.size());
+        const double w = shaper.shape(face, font.pointSize, s, b.pools.glyphs, b.pools.glyphX);
+        p.glyphCount = qint32(b.pools.glyphs.size()) - p.glyphStart;
+        b.pools.text += s;
+        p.textLength = qint32(s.size());
+        double x = lineBox.left();
+        if (align == Align::Right)
+            x = lineBox.right() - w;
+        else if (align == Align::Center)
+            x = lineBox.left() + (lineBox.width() - w) / 2;
+        p.originX = float(x);
+        p.baseline = float(lineBox.top() + shaper.ascent(face) * sizeMm);
+        b.items.push_back(p);
+        b.flags.push_back(flags);
+    };
+
+    if (text.isEmpty())
+        return;
+    if (autoSize) {
+        const double w = shaper.widthEm(face, text) * sizeMm;
+        if (align == Align::Right)
+            box.setLeft(box.right() - w);
+        else if (align == Align::Center)
+            box = QRectF(box.center().x() - w / 2, box.top(), w, box.height());
+        else
+            box.setWidth(w);
+        emitLine(text, box);
+        return;
+    }
+    if (!wordWrap) {
+        QString first = text;
+        const int nl = first.indexOf(u'\n');
+        if (nl >= 0)
+            first = first.left(nl);
+        first.remove(u'\r');
+        emitLine(fitWidth(shaper, face, sizeMm, first, box.width(), align), box);
+        return;
+    }
+    const QStringList lines = text.split(u'\n');
+    double y = box.top();
+    for (const QString &raw : lines) {
+        QString para = raw;
+        para.remove(u'\r');
+        for (const QString &l : wrapParagraph(shaper, face, sizeMm, para, box.width())) {
+            if (!l.isEmpty())
+                emitLine(l, QRectF(box.left(), y, box.width(), lineH));
+            y += lineH;
+        }
+    }
+}
+
+void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
+{
+    Placed &pl = placed[i];
+    if (pl.done || pl.busy)
+        return;
+    pl.busy = true;
+    const Element &e = *pl.element;
+    double top = e.top;
+    if (e.placedBelow) {
+        for (size_t j = 0; j < placed.size(); ++j) {
+            if (placed[j].element != e.placedBelow || j == i)
+                continue;
+            measure(placed, j, originX);
+            const Placed &s = placed[j];
+            const double gap = e.top - e.placedBelow->bottom();
+            top = (s.element->visible ? s.top + s.height : s.element->top) + gap;
+            break;
+        }
+        if (!std::isfinite(top))
+            top = e.top;
+    }
+    pl.top = top;
+    pl.height = std::isfinite(e.height) ? std::max(0.0, e.height) : 0.0;
+
+    auto &shaper = TextShaper::instance();
+    switch (e.kind()) {
+    case ElementKind::Memo: {
+        const auto &m = static_cast<const Memo &>(e);
+        QString text = textOf(m);
+        if (!m.keepEmptyLines) {
+            QStringList kept;
+            for (const QString &l : text.split(u'\n'))
+                if (!l.trimmed().isEmpty())
+                    kept << l;
+            text = kept.join(u'\n');
+        }
+        Block &c = pl.content;
+        addText(c, m, m.font, text, QRectF(originX + m.left, 0, m.width, pl.height), m.alignment, false,
+                m.wordWrap, Atom);
+        const int face = shaper.faceFor(m.font);
+        const double lineH = shaper.lineHeight(face) * m.font.pointSize * kMmPerPoint;
+        int lines = 0;
+        if (!text.isEmpty()) {
+            if (m.wordWrap) {
+                for (const QString &raw : text.split(u'\n')) {
+                    QString para = raw;
+                    para.remove(u'\r');
+                    lines += int(wrapParagraph(shaper, face, m.font.pointSize * kMmPerPoint, para, m.width).size());
+                }
+            } else {
+                lines = 1;
+            }
+        }
+        const double contentH = lines * lineH;
+        if (m.stretch)
+            pl.height = std::max(pl.height, contentH);
+        c.height = pl.height;
+        if (m.overflow == MemoOverflow::KeepWhole)
+            c.atoms.emplace_back(0, contentH);
+        break;
+    }
+    case ElementKind::Label:
+    case ElementKind::DataText: {
+        const bool wrap = e.kind() == ElementKind::Label ? static_cast<const Label &>(e).wordWrap
+                                                         : static_cast<const DataText &>(e).wordWrap;
+        if (wrap) {
+            const Font &font = e.kind() == ElementKind::Label ? static_cast<const Label &>(e).font
+                                                              : static_cast<const DataText &>(e).font;
+            const int face = shaper.faceFor(font);
+            const double sizeMm = font.pointSize * kMmPerPoint;
+            int lines = 0;
+            for (const QString &para : textOf(e).split(u'\n'))
+                lines += int(wrapParagraph(shaper, face, sizeMm, para, e.width).size());
+            pl.height = std::max(pl.height, lines * shaper.lineHeight(face) * sizeMm);
+        }
+        break;
+    }
+    case ElementKind::Region: {
+        const auto &r = static_cast<const Region &>(e);
+        Block inner;
+        const double h = layoutContainer(r, originX + r.left, pl.height, r.stretch, inner);
+        pl.height = h;
+        inner.height = h;
+        if (!r.stretch)
+            inner.atoms.emplace_back(0, h);
+        pl.content = std::move(inner);
+        break;
+    }
+    case ElementKind::SubReport: {
+        auto &s = const_cast<SubReport &>(static_cast<const SubReport &>(e));
+        CollectSink collect;
+        Generator child(m_engine, s.report(), originX + s.left, collect);
+        if (s.report().beforePrint)
+            s.report().beforePrint();
+        child.run(true);
+        pl.height = collect.result.height;
+        pl.content = std::move(collect.result);
+        if (s.keepTogether && pl.height <= m_engine.pageCapacity())
+            pl.content.atoms.emplace_back(0, pl.height);
+        break;
+    }
+    default:
+        break;
+    }
+    pl.busy = false;
+    pl.done = true;
+}
+
+void Generator::buildElement(Placed &pl, double originX, double finalHeight)
+{
+    const Element &e = *pl.element;
+    Block &c = pl.content;
+    const int element = m_engine.elementIndex(&e);
+    const double x = originX + e.left;
+    const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
+    const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
+    switch (e.kind()) {
+    case ElementKind::Label: {
+        const auto &l = static_cast<const Label &>(e);
+        if (l.background.isValid()) {
+            Primitive p;
+            p.kind = PrimitiveKind::Rect;
+            p.box = QRectF(x, 0, l.width, h);
+            p.fill = l.background.rgba();
+            p.element = element;
+            c.items.push_back(p);
+            c.flags.push_back(Clip | reprint);
+        }
+        addText(c, l, l.font, l.caption, QRectF(x, 0, l.width, h), l.alignment, l.autoSize, l.wordWrap,
+                Atom | reprint);
+        break;
+    }
+    case ElementKind::DataText: {
+        const auto &t = static_cast<const DataText &>(e);
+        if (t.background.isValid()) {
+            Primitive p;
+            p.kind = PrimitiveKind::Rect;
+            p.box = QRectF(x, 0, t.width, h);
+            p.fill = t.background.rgba();
+            p.element = element;
+            c.items.push_back(p);
+            c.flags.push_back(Clip | reprint);
+        }
+        addText(c, t, t.font, textOf(t), QRectF(x, 0, t.width, h), t.alignment, t.autoSize, t.wordWrap,
+                Atom | reprint);
+        break;
+    }
+    case ElementKind::Calc: {
+        const auto &t = static_cast<const Calc &>(e);
+        addText(c, t, t.font, textOf(t), QRectF(x, 0, t.width, h), t.alignment, t.autoSize, false, Atom | reprint);
+        break;
+    }
+    case ElementKind::SystemVariable: {
+        const auto &s = static_cast<const SystemVariable &>(e);
+        if (s.variable == SystemVariableKind::PageNumber || s.variable == SystemVariableKind::PageNofM) {
+            // Filled in once the page count is known.
+            auto &shaper = TextShaper::instance();
+            Primitive p;
+            p.kind = PrimitiveKind::Text;
+            p.align = s.alignment;
+            p.face = quint16(shaper.faceFor(s.font));
+            p.fontSize = float(s.font.pointSize);
+            p.color = s.font.color.rgba();
+            p.element = element;
+            p.box = QRectF(x, 0, s.width, h);
+            p.originX = float(x);
+            p.baseline = float(shaper.ascent(p.face) * s.font.pointSize * kMmPerPoint);
+            c.pending.push_back({int(c.items.size()), s.variable});
+            c.items.push_back(p);
+            c.flags.push_back(Atom | reprint);
+        } else {
+            addText(c, s, s.font, textOf(s), QRectF(x, 0, s.width, h), s.alignment, s.autoSize, false,
+                    Atom | reprint);
+        }
+        break;
+    }
+    case ElementKind::Shape: {
+        const auto &s = static_cast<const Shape &>(e);
+        Primitive p;
+        p.kind = PrimitiveKind::Rect;
+        p.box = QRectF(x, 0, s.width, h);
+        p.fill = s.fill.isValid() ? s.fill.rgba() : 0;
+        p.border = s.border;
+        p.color = s.borderColor.rgba();
+        p.weight = float(s.borderWeight);
+        p.element = element;
+        c.items.push_back(p);
+        c.flags.push_back(Clip | reprint);
+        break;
+    }
+    case ElementKind::Line: {
+        const auto &l = static_cast<const Line &>(e);
+        Primitive p;
+        p.kind = PrimitiveKind::Line;
+        p.color = l.color.rgba();
+        p.weight = float(l.weight);
+        p.element = element;
+        if (l.orientation == LineOrientation::Vertical) {
+            const double lx = l.edge == LineEdge::Right ? x + l.width : x;
+            p.box = QRectF(QPointF(lx, 0), QPointF(lx, h));
+        } else {
+            const double ly = l.edge == LineEdge::Bottom ? h : 0;
+            p.box = QRectF(QPointF(x, ly), QPointF(x + l.width, ly));
+        }
+        c.items.push_back(p);
+        c.flags.push_back(Clip | reprint);
+        break;
+    }
+    case ElementKind::Image: {
+        const auto &im = static_cast<const Image &>(e);
+        if (im.picture.isNull() || im.width <= 0 || h <= 0)
+            break;
+        QRectF target(x, 0, im.width, h);
+        const QSizeF px = im.picture.size();
+        if (im.stretch && im.keepAspect) {
+            const double s = std::min(target.width() / px.width(), target.height() / px.height());
+            const QSizeF size(px.width() * s, px.height() * s);
+            target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
+                            im.center ? (h - size.height()) / 2 : 0, size.width(), size.height());
+        } else if (!im.stretch) {
+            const double dpmX = im.picture.dotsPerMeterX() > 0 ? im.picture.dotsPerMeterX() : 96 / 0.0254;
+            const double dpmY = im.picture.dotsPerMeterY() > 0 ? im.picture.dotsPerMeterY() : 96 / 0.0254;
+            const QSizeF size(px.width() / dpmX * 1000, px.height() / dpmY * 1000);
+            target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
+                            im.center ? (h - size.height()) / 2 : 0, size.width(), size.height());
+        }
+        Primitive p;
+        p.kind = PrimitiveKind::Image;
+        p.box = target;
+        p.image = m_engine.imageIndex(im.picture);
+        p.element = element;
+        c.items.push_back(p);
+        c.flags.push_back(Atom | reprint);
+        break;
+    }
+    case ElementKind::Region: {
+        const auto &r = static_cast<const Region &>(e);
+        if (r.border) {
+            Primitive p;
+            p.kind = PrimitiveKind::Rect;
+            p.box = QRectF(x, 0, r.width, h);
+            p.border = true;
+            p.color = r.borderColor.rgba();
+            p.weight = float(r.borderWeight);
+            p.element = element;
+            Block framed;
+            framed.items.push_back(p);
+            framed.flags.push_back(Clip);
+            appendBlock(framed, c, 0);
+            framed.atoms = std::move(c.atoms);
+            framed.height = c.height;
+            c = std::move(framed);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+double Generator::layoutContainer(const ElementContainer &container, double originX, double designHeight,
+                                  bool grow, Block &out)
+{
+    std::vector<Placed> placed;
+    placed.reserve(container.elements().size());
+    for (const auto &e : container.elements())
+        if (e->visible)
+            { Placed pl; pl.element = e.get(); placed.push_back(std::move(pl)); }
+    double contentBottom = 0;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        measure(placed, i, originX);
+        if (!placed[i].element->stretchWithParent)
+            contentBottom = std::max(contentBottom, placed[i].top + placed[i].height);
+    }
+    const double design = std::isfinite(designHeight) ? std::max(0.0, designHeight) : 0.0;
+    const double height = grow ? std::max(design, contentBottom) : design;
+    for (Placed &pl : placed) {
+        buildElement(pl, originX, height);
+        const double dy = pl.top;
+        appendBlock(out, pl.content, dy);
+        for (auto [a, b] : pl.content.atoms)
+            out.atoms.emplace_back(a + dy, b + dy);
+    }
+    // Text and images of a growing band are atoms one by one; the band itself
+    // may be cut between them.
+    for (size_t i = 0; i < out.items.size(); ++i)
+        if (out.flags[i] & Atom)
+            out.atoms.emplace_back(itemTop(out.items[i]), itemBottom(out.items[i]));
+    return height;
+}
+
+// ---------------------------------------------------------------- pages
+
+double LayoutEngine::freshCapacity() const
+{
+    double reprint = 0;
+    for (const OpenGroup &g : m_openGroups)
+        if (g.reprint)
+            reprint += g.header.height;
+    return std::max(kMinBody, m_footerTop - m_bodyTop - m_lastHeaderHeight - reprint);
+}
+
+void LayoutEngine::put(Out &&o)
+{
+    if (o.kind == Out::KeepStart || m_keepDepth > 0) {
+        if (o.kind == Out::KeepStart)
+            ++m_keepDepth;
+        const bool end = o.kind == Out::KeepEnd;
+        m_buffer.push_back(std::move(o));
+        if (end && --m_keepDepth == 0) {
+            std::vector<Out> buffer = std::move(m_buffer);
+            m_buffer.clear();
+            process(buffer, 0, buffer.size());
+        }
+        return;
+    }
+    handle(o);
+}
+
+void LayoutEngine::process(std::vector<Out> &v, size_t from, size_t to)
+{
+    for (size_t k = from; k < to; ++k) {
+        if (v[k].kind != Out::KeepStart) {
+            if (v[k].kind != Out::KeepEnd)
+                handle(v[k]);
+            continue;
+        }
+        size_t end = k + 1;
+        double height = 0;
+        for (int depth = 1; end < to; ++end) {
+            if (v[end].kind == Out::KeepStart)
+                ++depth;
+            else if (v[end].kind == Out::KeepEnd && --depth == 0)
+                break;
+            else if (v[end].kind == Out::Content)
+                height += v[end].block.height;
+        }
+        const double avail = m_open ? m_footerTop - m_y : freshCapacity();
+        if (m_open && m_bodyContent && height > avail + kEps && height <= freshCapacity() + kEps)
+            closePage();
+        process(v, k + 1, end);
+        k = end;
+    }
+}
+
+void LayoutEngine::handle(Out &o)
+{
+    switch (o.kind) {
+    case Out::Content:
+        place(std::move(o.block));
+        break;
+    case Out::GroupOpen:
+        m_openGroups.push_back({std::move(o.block), o.reprint});
+        break;
+    case Out::GroupClose:
+        if (!m_openGroups.empty())
+            m_openGroups.pop_back();
+        break;
+    case Out::PageBreak:
+        if (m_open && m_bodyContent)
+            closePage();
+        break;
+    default:
+        break;
+    }
+}
+
+void LayoutEngine::ensurePage(int row)
+{
+    if (m_open)
+        return;
+    m_model.pages.emplace_back();
+    m_open = true;
+    m_bodyContent = false;
+    m_pagePending.clear();
+    m_y = m_bodyTop;
+    m_lastRow = row;
+    if (row >= 0) {
+        const int saved = m_report.currentRow();
+        m_report.setCurrentRow(row);
+        std::optional<Block> header = m_main->buildBand(m_report.pageHeader, row);
+        m_report.setCurrentRow(saved);
+        if (header) {
+            emitOnPage(*header, m_y);
+            m_y += header->height;
+            m_lastHeaderHeight = header->height;
+        } else {
+            m_lastHeaderHeight = 0;
+        }
+    }
+    // Group headers again on the page where their group goes on; never more
+    // than half the body, so that a page always has room to advance.
+    double reprint = 0;
+    for (const OpenGroup &g : m_openGroups)
+        if (g.reprint)
+            reprint += g.header.height;
+    if (reprint <= (m_footerTop - m_y) / 2) {
+        for (const OpenGroup &g : m_openGroups) {
+            if (!g.reprint)
+                continue;
+            emitOnPage(g.header, m_y);
+            m_y += g.header.height;
+        }
+    }
+    if (m_footerTop - m_y < kMinBody)
+        m_y = m_footerTop - kMinBody;
+}
+
+void LayoutEngine::emitOnPage(const Block &b, double y)
+{
+    Page &page = m_model.pages.back();
+    Pools pools;
+    pools.glyphs.swap(page.glyphs);
+    pools.glyphX.swap(page.glyphX);
+    pools.text.swap(page.text);
+    const int base = int(page.items.size());
+    for (const Primitive &p : b.items)
+        copyPrimitive(p, b.pools, page.items, pools, y);
+    page.glyphs.swap(pools.glyphs);
+    page.glyphX.swap(pools.glyphX);
+    page.text.swap(pools.text);
+    for (const Pending &p : b.pending)
+        m_pagePending.push_back({p.item + base, p.variable});
+}
+
+double LayoutEngine::findCut(const Block &b, double avail) const
+{
+    const double capacity = freshCapacity();
+    double cut = avail;
+    bool moved = true;
+    while (moved && cut > kEps) {
+        moved = false;
+        for (auto [a0, a1] : b.atoms) {
+            if (a1 - a0 > capacity)
+                continue; // taller than a page: may be cut anywhere
+            if (a0 < cut - kEps && a1 > cut + kEps) {
+                cut = a0;
+                moved = true;
+            }
+        }
+    }
+    return cut;
+}
+
+void LayoutEngine::split(const Block &b, double cut, Block &top, Block &rest)
+{
+    auto addPending = [&](const Block &src, size_t i, Block &dst) {
+        for (const Pending &p : src.pending)
+            if (p.item == int(i))
+                dst.pending.push_back({int(dst.items.size()) - 1, p.variable});
+    };
+    for (size_t i = 0; i < b.items.size(); ++i) {
+        const Primitive &p = b.items[i];
+        const quint8 f = b.flags[i];
+        const double y0 = itemTop(p), y1 = itemBottom(p);
+        if ((f & Clip) && y0 < cut - kEps && y1 > cut + kEps) {
+            copyPrimitive(p, b.pools, top.items, top.pools, 0);
+            top.flags.push_back(f);
+            Primitive &t = top.items.back();
+            if (p.box.top() <= p.box.bottom())
+                t.box.setBottom(cut);
+            else
+                t.box.setTop(cut);
+            copyPrimitive(p, b.pools, rest.items, rest.pools, -cut);
+            rest.flags.push_back(f);
+            Primitive &r = rest.items.back();
+            if (p.box.top() <= p.box.bottom())
+                r.box.setTop(0);
+            else
+                r.box.setBottom(0);
+            continue;
+        }
+        if (y0 < cut - kEps || (y0 <= cut + kEps && y1 <= cut + kEps && y0 < cut + kEps && y1 > y0 && y1 <= cut)) {
+            copyPrimitive(p, b.pools, top.items, top.pools, 0);
+            top.flags.push_back(f);
+            addPending(b, i, top);
+            if (f & Reprint) {
+                copyPrimitive(p, b.pools, rest.items, rest.pools, 0);
+                rest.flags.push_back(f);
+                addPending(b, i, rest);
+            }
+        } else {
+            copyPrimitive(p, b.pools, rest.items, rest.pools, -cut);
+            rest.flags.push_back(f);
+            addPending(b, i, rest);
+        }
+    }
+    top.height = cut;
+    top.row = b.row;
+    rest.height = std::max(0.0, b.height - cut);
+    rest.row = b.row;
+    for (auto [a0, a1] : b.atoms)
+        if (a1 > cut + kEps)
+            rest.atoms.emplace_back(std::max(0.0, a0 - cut), a1 - cut);
+}
+
+void LayoutEngine::place(Block b)
+{
+    if (b.isEmpty())
+        return;
+    for (;;) {
+        ensurePage(b.row);
+        const double avail = m_footerTop - m_y;
+        if (b.height <= avail + kEps) {
+            emitOnPage(b, m_y);
+            m_y += b.height;
+            m_bodyContent = true;
+            return;
+        }
+        if (b.keepWhole && m_bodyContent && b.height <= freshCapacity() + kEps) {
+            closePage();
+            continue;
+        }
+        double cut = findCut(b, avail);
+        if (cut <= kEps) {
+            if (m_bodyContent) {
+                closePage();
+                continue;
+            }
+            cut = avail; // nothing fits even on a fresh page: cut where the page ends
+        }
+        Block top, rest;
+        split(b, cut, top, rest);
+        emitOnPage(top, m_y);
+        m_y += top.height;
+        m_bodyContent = true;
+        closePage();
+        b = std::move(rest);
+        if (b.items.empty() && b.height <= kEps)
+            return;
+    }
+}
+
+void LayoutEngine::closePage()
+{
+    if (!m_open)
+        return;
+    Page &page = m_model.pages.back();
+    const int row = m_lastRow;
+    if (row >= 0) {
+        const int saved = m_report.currentRow();
+        m_report.setCurrentRow(row);
+        std::optional<Block> footer = m_main->buildBand(m_report.pageFooter, row);
+        m_report.setCurrentRow(saved);
+        if (footer)
+            emitOnPage(*footer, m_footerTop);
+    }
+    finishPage(page, m_pagePending);
+    m_allPending.push_back(std::move(m_pagePending));
+    m_pagePending.clear();
+    m_open = false;
+    if (m_options.progress && !m_options.progress(int(m_model.pages.size())))
+        throw LayoutCancelled();
+}
+
+// Vertical rules that continue from one row to the next become one line.
+void LayoutEngine::finishPage(Page &page, std::vector<Pending> &pending)
+{
+    std::vector<int> vertical;
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        const Primitive &p = page.items[i];
+        if (p.kind == PrimitiveKind::Line && std::abs(p.box.left() - p.box.right()) < kEps)
+            vertical.push_back(int(i));
+    }
+    if (vertical.size() < 2)
+        return;
+    auto key = [&](int i) {
+        const Primitive &p = page.items[size_t(i)];
+        return std::make_tuple(std::round(p.box.left() * 1000), p.weight, p.color, itemTop(p));
+    };
+    std::sort(vertical.begin(), vertical.end(), [&](int a, int b) { return key(a) < key(b); });
+    std::vector<char> removed(page.items.size(), 0);
+    for (size_t k = 0; k < vertical.size();) {
+        Primitive &first = page.items[size_t(vertical[k])];
+        double y0 = itemTop(first), y1 = itemBottom(first);
+        int keep = vertical[k];
+        size_t m = k + 1;
+        for (; m < vertical.size(); ++m) {
+            const Primitive &q = page.items[size_t(vertical[m])];
+            if (std::abs(q.box.left() - first.box.left()) > kEps || q.weight != first.weight || q.color != first.color
+                || itemTop(q) > y1 + 0.01)
+                break;
+            y1 = std::max(y1, itemBottom(q));
+            keep = std::min(keep, vertical[m]);
+            removed[size_t(vertical[m])] = 1;
+        }
+        removed[size_t(vertical[k])] = 1;
+        removed[size_t(keep)] = 0;
+        Primitive merged = first;
+        merged.box = QRectF(QPointF(first.box.left(), y0), QPointF(first.box.left(), y1));
+        merged.element = page.items[size_t(keep)].element;
+        page.items[size_t(keep)] = merged;
+        k = m;
+    }
+    std::vector<int> remap(page.items.size(), -1);
+    size_t w = 0;
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        if (removed[i])
+            continue;
+        remap[i] = int(w);
+        page.items[w++] = page.items[i];
+    }
+    page.items.resize(w);
+    for (Pending &p : pending)
+        p.item = remap[size_t(p.item)];
+}
+
+void LayoutEngine::resolvePending()
+{
+    auto &shaper = TextShaper::instance();
+    const int count = int(m_model.pages.size());
+    for (int n = 0; n < count; ++n) {
+        Page &page = m_model.pages[size_t(n)];
+        for (const Pending &pd : m_allPending[size_t(n)]) {
+            if (pd.item < 0)
+                continue;
+            Primitive &p = page.items[size_t(pd.item)];
+            const QString text = pd.variable == SystemVariableKind::PageNofM
+                                     ? QStringLiteral("Página %1 de %2").arg(n + 1).arg(count)
+                                     : QString::number(n + 1);
+            p.glyphStart = qint32(page.glyphs.size());
+            p.textStart = qint32(page.text.size());
+            const double w = shaper.shape(p.face, p.fontSize, text, page.glyphs, page.glyphX);
+            p.glyphCount = qint32(page.glyphs.size()) - p.glyphStart;
+            page.text += text;
+            p.textLength = qint32(text.size());
+            if (p.align == Align::Right)
+                p.originX = float(p.box.right() - w);
+            else if (p.align == Align::Center)
+                p.originX = float(p.box.left() + (p.box.width() - w) / 2);
+        }
+    }
+}
+
+PageModel LayoutEngine::run()
+{
+    m_main = std::make_unique<Generator>(*this, m_report, m_report.page.marginLeft, *this);
+    if (m_report.beforePrint)
+        m_report.beforePrint();
+    const int rows = m_report.source ? m_report.source->rowCount() : 0;
+    m_main->run(false);
+    closePage();
+    if (m_model.pages.empty()) {
+        // No data: one blank page.
+        m_model.pages.emplace_back();
+        m_allPending.emplace_back();
+        if (m_options.progress && !m_options.progress(1))
+            throw LayoutCancelled();
+    }
+    (void)rows;
+    resolvePending();
+    auto &shaper = TextShaper::instance();
+    for (int f = 0; f < shaper.faceCount(); ++f)
+        m_model.faces.push_back({shaper.faceFamily(f), shaper.faceBold(f), shaper.faceItalic(f), shaper.faceFile(f)});
+    return std::move(m_model);
+}
+
+} // namespace
+
+PageModel layoutReport(Report &report, const LayoutOptions &options)
+{
+    LayoutEngine engine(report, options);
+    return engine.run();
 }
 
 } // namespace engine
