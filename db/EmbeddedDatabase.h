@@ -32,8 +32,10 @@ double toDayNumber(const QDateTime &value);
 QDateTime fromDayNumber(double dayNumber);
 
 // An Oracle statement rewritten for SQLite. Bind variables :NAME become numbered
-// parameters ?1, ?2, ... in order of first appearance; a name used twice shares
-// its number. parameters[i] is the upper-case name of ?(i+1).
+// parameters ?1, ?2, ... in order of appearance, one number per occurrence (Qt's
+// SQLite driver refuses a reused placeholder): a name used twice appears twice in
+// `parameters`. parameters[i] is the upper-case name of ?(i+1), so binding
+// parameters[i]'s value at position i, for every i, binds the whole statement.
 struct Translated {
     QString sql;
     QStringList parameters;

@@ -1,0 +1,272 @@
+// The host system's packages and procedures that the module calls. Their inner
+// working is ours to choose; db/README.md documents what each one answers.
+
+#include "EmbeddedDatabase.h"
+#include "OracleFormat.h"
+#include "Passwords.h"
+#include "SessionState.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+SessionState *session(sqlite3_context *ctx) { return static_cast<SessionState *>(sqlite3_user_data(ctx)); }
+
+QVariant toVariant(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    default: return QVariant(*valueText(v));
+    }
+}
+
+using Body = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+template <Body F>
+void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    try {
+        F(ctx, argc, argv);
+    } catch (const std::exception &e) {
+        resultError(ctx, QString::fromUtf8(e.what()));
+    }
+}
+
+void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionState *s = session(ctx);
+    if (isNull(argv[0])) s->company.reset();
+    else s->company = valueNumber(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+void getEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    SessionState *s = session(ctx);
+    if (!s->company) sqlite3_result_null(ctx);
+    else if (*s->company == std::trunc(*s->company)) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(*s->company));
+    else sqlite3_result_double(ctx, *s->company);
+}
+
+void setNlsParameters(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    session(ctx)->dateMask = kSessionDateMask;
+    sqlite3_result_null(ctx);
+}
+
+void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionState *s = session(ctx);
+    const QString role = valueText(argv[0]).value_or(QString());
+    const QString password = valueText(argv[1]).value_or(QString());
+    const auto rows = s->query(QStringLiteral("SELECT SENHA FROM VELTO__PAPEL WHERE NOME = ?1"), {role});
+    if (rows.empty())
+        throw Error(QStringLiteral("ORA-01919: a função '%1' não existe").arg(role).toStdString());
+    if (!verifyPassword(password, rows[0][0].toString()))
+        throw Error(QStringLiteral("ORA-01979: senha ausente ou inválida para a função '%1'").arg(role).toStdString());
+    s->roleEnabled = true;
+    sqlite3_result_null(ctx);
+}
+
+void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionState *s = session(ctx);
+    if (isNull(argv[0])) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const auto rows = s->query(
+        QStringLiteral("SELECT 1 FROM VELTO__USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2"),
+        {s->user, valueNumber(argv[0])});
+    sqlite3_result_int(ctx, rows.empty() ? 0 : 1);
+}
+
+// Traced carcasses (with an ear tag) slaughtered on that day by the line's company.
+void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double day = std::floor(valueNumber(argv[1]));
+    const auto rows = session(ctx)->query(
+        QStringLiteral("SELECT COUNT(*) FROM VELTO_PCP__LINHA_PRODUCAO LP "
+                       "JOIN VELTO_PEC__REGISTRO_ABATE R ON R.CODIGO_EMPRESA = LP.CODIGO_EMPRESA "
+                       "WHERE LP.ID_LINHA_PRODUCAO = ?1 AND R.DATA_ABATE >= ?2 AND R.DATA_ABATE < ?2 + 1 "
+                       "AND R.NUMERO_BRINCO IS NOT NULL"),
+        {valueNumber(argv[0]), day});
+    sqlite3_result_int64(ctx, rows[0][0].toLongLong());
+}
+
+// Codes of the destinations the quarter conforms to, in priority order, joined by ", ".
+// Side "A" or "B": that side's destinations; "AB": those both sides conform to.
+// Without a slaughter record (lot-weighed or received quarters) the entry lot's
+// qualification stands for the quarter.
+void concatenaDestino(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    SessionState *s = session(ctx);
+    const QString side = valueText(argv[1]).value_or(QStringLiteral("AB")).trimmed().toUpper();
+    QStringList codes;
+    if (!isNull(argv[0])) {
+        if (side != QLatin1String("A") && side != QLatin1String("B") && side != QLatin1String("AB"))
+            throw Error(QStringLiteral("ORA-20001: banda inválida '%1' (use A, B ou AB)").arg(side).toStdString());
+        const auto rows = s->query(
+            QStringLiteral("SELECT DA.SIGLA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
+                           "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE "
+                           "WHERE RD.ID_REGISTRO_ABATE = ?1 AND INSTR(?2, RD.BANDA) > 0 "
+                           "GROUP BY DA.SIGLA, DA.PRIORIDADE "
+                           "HAVING COUNT(DISTINCT RD.BANDA) = LENGTH(?2) "
+                           "ORDER BY DA.PRIORIDADE, DA.SIGLA"),
+            {valueNumber(argv[0]), side});
+        for (const auto &r : rows) codes << r[0].toString();
+    } else if (!isNull(argv[2])) {
+        const auto rows = s->query(
+            QStringLiteral("SELECT DA.SIGLA FROM VELTO_PCP__LOTE_ENTRADA LE "
+                           "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = LE.PROCEDENCIA "
+                           "WHERE LE.ID_LOTE_ENTRADA = ?1"),
+            {valueNumber(argv[2])});
+        for (const auto &r : rows) codes << r[0].toString();
+    }
+    resultText(ctx, codes.join(QStringLiteral(", ")));
+}
+
+struct CodeRule {
+    QString prefix;
+    QString separator;
+};
+
+CodeRule codeRule(SessionState *s, sqlite3_value *company)
+{
+    CodeRule rule{QString(), QStringLiteral("-")};
+    if (isNull(company)) return rule;
+    const auto rows = s->query(QStringLiteral("SELECT PREFIXO_RASTREABILIDADE, SEPARADOR_RASTREABILIDADE "
+                                              "FROM VELTO_PCP__PARAMETROS WHERE CODIGO_EMPRESA = ?1"),
+                               {valueNumber(company)});
+    if (!rows.empty()) {
+        rule.prefix = rows[0][0].toString();
+        if (!rows[0][1].isNull()) rule.separator = rows[0][1].toString();
+    }
+    return rule;
+}
+
+// Printable code: [prefix] SIF, separator, slaughter day as DDMMYY ("BR4507-151226").
+void formataCodRastreabilidade(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[1]) || isNull(argv[2])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const CodeRule rule = codeRule(session(ctx), argv[0]);
+    resultText(ctx, rule.prefix + valueText(argv[1])->trimmed() + rule.separator
+                        + formatDate(valueNumber(argv[2]), QStringLiteral("DDMMYY")));
+}
+
+// A stored code is the digits of the SIF followed by DDMMYY; it prints as above.
+// A code of any other form prints as stored.
+void reformataCodRastreabilidade(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString code = valueText(argv[1])->trimmed();
+    static const QRegularExpression stored(QStringLiteral("^(\\d+)(\\d{6})$"));
+    const auto m = stored.match(code);
+    if (!m.hasMatch()) {
+        resultText(ctx, code);
+        return;
+    }
+    const CodeRule rule = codeRule(session(ctx), argv[0]);
+    resultText(ctx, rule.prefix + m.captured(1) + rule.separator + m.captured(2));
+}
+
+} // namespace
+
+void registerHostRoutines(sqlite3 *handle, SessionState *state)
+{
+    struct Def {
+        const char *name;
+        int args;
+        Body body;
+    };
+    const Def defs[] = {
+        {"VELTO__PKG_VELTO__SET_EMPRESA", 1, guarded<setEmpresa>},
+        {"VELTO__PKG_VELTO__GET_EMPRESA", 0, guarded<getEmpresa>},
+        {"VELTO__SET_NLS_PARAMETERS", 0, guarded<setNlsParameters>},
+        {"ORA_SET_ROLE", 2, guarded<setRole>},
+        {"VELTO__PERMISSAO_EMPRESA", 1, guarded<permissaoEmpresa>},
+        {"VELTO_PEC__PKG_ORDEM_COMPRA_GADO__TOTAL_ABATIDO_RASTREADO", 2, guarded<totalAbatidoRastreado>},
+        {"VELTO_PEC__PKG_DESTINO_ABATE__CONCATENA_DESTINO", 3, guarded<concatenaDestino>},
+        {"VELTO_PCP__PKG_PARAMETROS__FORMATA_COD_RASTREABILIDADE", 3, guarded<formataCodRastreabilidade>},
+        {"VELTO_PCP__PKG_PARAMETROS__REFORMATA_COD_RASTREABILIDADE", 2, guarded<reformataCodRastreabilidade>},
+    };
+    for (const Def &d : defs)
+        if (sqlite3_create_function_v2(handle, d.name, d.args, SQLITE_UTF8, state, d.body, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(QStringLiteral("Falha ao registrar a rotina %1").arg(QLatin1String(d.name)).toStdString());
+}
+
+std::vector<std::vector<QVariant>> SessionState::query(const QString &sql, const std::vector<QVariant> &binds)
+{
+    sqlite3_stmt *stmt = statements.value(sql);
+    bool owned = false;
+    ++internalDepth;
+    struct Leave {
+        int &depth;
+        ~Leave() { --depth; }
+    } leave{internalDepth};
+    if (!stmt || sqlite3_stmt_busy(stmt)) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *fresh = nullptr;
+        if (sqlite3_prepare_v3(handle, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr) != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errmsg(handle)).toStdString());
+        if (!stmt) statements.insert(sql, fresh), stmt = fresh;
+        else stmt = fresh, owned = true;
+    }
+    struct Finish {
+        sqlite3_stmt *stmt;
+        bool owned;
+        ~Finish()
+        {
+            if (owned) sqlite3_finalize(stmt);
+            else {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            }
+        }
+    } finish{stmt, owned};
+    for (size_t i = 0; i < binds.size(); ++i) {
+        const QVariant &v = binds[i];
+        const int at = int(i) + 1;
+        if (v.isNull()) sqlite3_bind_null(stmt, at);
+        else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(stmt, at, v.toDouble());
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) sqlite3_bind_int64(stmt, at, v.toLongLong());
+        else {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+    std::vector<std::vector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<QVariant> row;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) row.push_back(toVariant(sqlite3_column_value(stmt, c)));
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) throw Error(QString::fromUtf8(sqlite3_errmsg(handle)).toStdString());
+    return rows;
+}
+
+void SessionState::finalizeStatements()
+{
+    for (sqlite3_stmt *stmt : std::as_const(statements)) sqlite3_finalize(stmt);
+    statements.clear();
+}
+
+SessionState::~SessionState() { finalizeStatements(); }
+
+} // namespace db

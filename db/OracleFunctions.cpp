@@ -1,0 +1,451 @@
+// Oracle's built-in functions, registered under their own names so that the
+// statements keep their Oracle text. Where SQLite has a function of the same
+// name with other results (UPPER on accents, SUBSTR at 0, TRIM to '', ROUND at
+// the half), the registered one replaces it for the session.
+
+#include "EmbeddedDatabase.h"
+#include "OracleFormat.h"
+#include "SessionState.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+namespace db {
+
+std::optional<QString> valueText(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QString::fromLatin1(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
+                                              sqlite3_value_bytes(v)).toHex().toUpper());
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
+}
+
+bool isNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+double valueNumber(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    default: return parseNumber(valueText(v).value_or(QString()));
+    }
+}
+
+static bool isNumeric(sqlite3_value *v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    if (text.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context *ctx, const QString &message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+static void resultNumber(sqlite3_context *ctx, double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
+    else sqlite3_result_double(ctx, v);
+}
+
+static SessionState *session(sqlite3_context *ctx) { return static_cast<SessionState *>(sqlite3_user_data(ctx)); }
+
+namespace {
+
+using Body = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+template <Body F>
+void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    try {
+        F(ctx, argc, argv);
+    } catch (const Error &e) {
+        resultError(ctx, QString::fromUtf8(e.what()));
+    } catch (const std::exception &e) {
+        resultError(ctx, QString::fromUtf8(e.what()));
+    }
+}
+
+void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QString s;
+    for (int i = 0; i < argc; ++i)
+        if (auto t = valueText(argv[i])) s += *t;
+    resultText(ctx, s);
+}
+
+void nvl(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]); }
+void nvl2(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_value(ctx, isNull(argv[0]) ? argv[2] : argv[1]); }
+
+// DECODE compares as numbers when one side is a number, and NULL matches NULL.
+bool decodeMatches(sqlite3_value *a, sqlite3_value *b)
+{
+    if (isNull(a) || isNull(b)) return isNull(a) && isNull(b);
+    if (isNumeric(a) || isNumeric(b)) return valueNumber(a) == valueNumber(b);
+    return *valueText(a) == *valueText(b);
+}
+
+void decode(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 3) {
+        resultError(ctx, QStringLiteral("ORA-00938: argumentos insuficientes para a função DECODE"));
+        return;
+    }
+    int i = 1;
+    for (; i + 1 < argc; i += 2)
+        if (decodeMatches(argv[0], argv[i])) {
+            sqlite3_result_value(ctx, argv[i + 1]);
+            return;
+        }
+    if (i < argc) sqlite3_result_value(ctx, argv[i]);
+    else sqlite3_result_null(ctx);
+}
+
+void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc == 1) {
+        resultText(ctx, *valueText(argv[0]));
+        return;
+    }
+    const QString mask = *valueText(argv[1]);
+    const double v = valueNumber(argv[0]);
+    resultText(ctx, isNumberMask(mask) ? formatNumber(v, mask) : formatDate(v, mask));
+}
+
+void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (isNumeric(argv[0])) {  // already a date (a bound date-time)
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QString mask = argc > 1 ? *valueText(argv[1]) : session(ctx)->dateMask;
+    resultNumber(ctx, parseDate(*valueText(argv[0]), mask));
+}
+
+void sessionDateText(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else resultNumber(ctx, parseDate(*valueText(argv[0]), session(ctx)->dateMask));
+}
+
+void dateLiteral(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultNumber(ctx, parseDate(valueText(argv[0]).value_or(QString()), QStringLiteral("YYYY-MM-DD")));
+}
+
+void toNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else resultNumber(ctx, valueNumber(argv[0]));
+}
+
+void trunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double v = valueNumber(argv[0]);
+    if (argc == 1) {
+        resultNumber(ctx, std::trunc(v));
+        return;
+    }
+    if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {  // a date truncated to a unit
+        const QString unit = valueText(argv[1])->toUpper();
+        const QDateTime dt = fromDayNumber(v);
+        const QDate d = dt.date();
+        QDateTime cut;
+        if (unit == "DD" || unit == "DDD" || unit == "J") cut = QDateTime(d, QTime(0, 0));
+        else if (unit == "MM" || unit == "MON" || unit == "MONTH") cut = QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
+        else if (unit == "YYYY" || unit == "YY" || unit == "YEAR") cut = QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
+        else if (unit == "HH" || unit == "HH24") cut = QDateTime(d, QTime(dt.time().hour(), 0));
+        else if (unit == "MI") cut = QDateTime(d, QTime(dt.time().hour(), dt.time().minute()));
+        else throw Error(QStringLiteral("ORA-01899: precisão inválida para TRUNC: %1").arg(unit).toStdString());
+        resultNumber(ctx, std::floor(toDayNumber(cut) * 86400.0 + 0.5) / 86400.0);
+        return;
+    }
+    const double p = std::pow(10.0, std::trunc(valueNumber(argv[1])));
+    resultNumber(ctx, std::trunc(v * p + (v >= 0 ? 1e-9 : -1e-9)) / p);
+}
+
+void round(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultNumber(ctx, roundHalfAway(valueNumber(argv[0]), argc > 1 ? int(valueNumber(argv[1])) : 0));
+}
+
+void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (isNull(argv[i])) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    const QString s = *valueText(argv[0]);
+    long long pos = static_cast<long long>(std::trunc(valueNumber(argv[1])));
+    long long start = pos > 0 ? pos - 1 : pos == 0 ? 0 : s.size() + pos;
+    if (start < 0 || start >= s.size()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    long long len = s.size() - start;
+    if (argc > 2) {
+        const long long want = static_cast<long long>(std::trunc(valueNumber(argv[2])));
+        if (want < 1) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        len = std::min(len, want);
+    }
+    resultText(ctx, s.mid(start, len));
+}
+
+QString trimSet(const QString &s, const QString &set, bool left, bool right)
+{
+    int b = 0, e = s.size();
+    if (left) while (b < e && set.contains(s[b])) ++b;
+    if (right) while (e > b && set.contains(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
+void trim(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else resultText(ctx, trimSet(*valueText(argv[0]), QStringLiteral(" "), true, true));
+}
+
+template <bool Left>
+void sideTrim(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) sqlite3_result_null(ctx);
+    else resultText(ctx, trimSet(*valueText(argv[0]), argc > 1 ? *valueText(argv[1]) : QStringLiteral(" "), Left, !Left));
+}
+
+void upper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else resultText(ctx, valueText(argv[0])->toUpper());
+}
+
+void lower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else resultText(ctx, valueText(argv[0])->toLower());
+}
+
+void initcap(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = valueText(argv[0])->toLower();
+    bool start = true;
+    for (QChar &c : s) {
+        if (c.isLetterOrNumber()) {
+            if (start) c = c.toUpper();
+            start = false;
+        } else {
+            start = true;
+        }
+    }
+    resultText(ctx, s);
+}
+
+template <bool Left>
+void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (isNull(argv[i])) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    const QString s = *valueText(argv[0]);
+    const long long n = static_cast<long long>(std::trunc(valueNumber(argv[1])));
+    const QString filler = argc > 2 ? *valueText(argv[2]) : QStringLiteral(" ");
+    if (n < 1 || filler.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (s.size() >= n) {
+        resultText(ctx, s.left(n));
+        return;
+    }
+    QString fill;
+    while (fill.size() < n - s.size()) fill += filler;
+    fill.truncate(n - s.size());
+    resultText(ctx, Left ? fill + s : s + fill);
+}
+
+void mod(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double a = valueNumber(argv[0]), b = valueNumber(argv[1]);
+    resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b));
+}
+
+template <double (*F)(double)>
+void unary(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else resultNumber(ctx, F(valueNumber(argv[0])));
+}
+
+template <bool Greatest>
+void extreme(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (isNull(argv[i])) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    int best = 0;
+    const bool numeric = isNumeric(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const bool better = numeric ? (Greatest ? valueNumber(argv[i]) > valueNumber(argv[best])
+                                                : valueNumber(argv[i]) < valueNumber(argv[best]))
+                                    : (Greatest ? *valueText(argv[i]) > *valueText(argv[best])
+                                                : *valueText(argv[i]) < *valueText(argv[best]));
+        if (better) best = i;
+    }
+    sqlite3_result_value(ctx, argv[best]);
+}
+
+void addMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime dt = fromDayNumber(valueNumber(argv[0]));
+    const QDate d = dt.date();
+    QDate moved = d.addMonths(int(valueNumber(argv[1])));
+    if (d.day() == d.daysInMonth()) moved = QDate(moved.year(), moved.month(), moved.daysInMonth());
+    resultNumber(ctx, toDayNumber(QDateTime(moved, dt.time())));
+}
+
+void lastDay(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime dt = fromDayNumber(valueNumber(argv[0]));
+    const QDate d = dt.date();
+    resultNumber(ctx, toDayNumber(QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), dt.time())));
+}
+
+void replace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = *valueText(argv[0]);
+    if (!isNull(argv[1])) s.replace(*valueText(argv[1]), argc > 2 ? valueText(argv[2]).value_or(QString()) : QString());
+    resultText(ctx, s);
+}
+
+void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    resultNumber(ctx, toDayNumber(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))));
+}
+
+void user(sqlite3_context *ctx, int, sqlite3_value **) { resultText(ctx, session(ctx)->user); }
+
+} // namespace
+
+void registerOracleFunctions(sqlite3 *handle, SessionState *state)
+{
+    struct Def {
+        const char *name;
+        int args;
+        Body body;
+        bool deterministic;
+    };
+    const Def defs[] = {
+        {"ORA_CONCAT", -1, guarded<concat>, true},
+        {"CONCAT", 2, guarded<concat>, true},
+        {"NVL", 2, guarded<nvl>, true},
+        {"NVL2", 3, guarded<nvl2>, true},
+        {"DECODE", -1, guarded<decode>, true},
+        {"TO_CHAR", 1, guarded<toChar>, true},
+        {"TO_CHAR", 2, guarded<toChar>, true},
+        {"TO_DATE", 1, guarded<toDate>, false},
+        {"TO_DATE", 2, guarded<toDate>, true},
+        {"ORA_DATE_TEXT", 1, guarded<sessionDateText>, false},
+        {"ORA_DATE_LITERAL", 1, guarded<dateLiteral>, true},
+        {"TO_NUMBER", 1, guarded<toNumber>, true},
+        {"TRUNC", 1, guarded<trunc>, true},
+        {"TRUNC", 2, guarded<trunc>, true},
+        {"ROUND", 1, guarded<round>, true},
+        {"ROUND", 2, guarded<round>, true},
+        {"SUBSTR", 2, guarded<substr>, true},
+        {"SUBSTR", 3, guarded<substr>, true},
+        {"TRIM", 1, guarded<trim>, true},
+        {"LTRIM", 1, guarded<sideTrim<true>>, true},
+        {"LTRIM", 2, guarded<sideTrim<true>>, true},
+        {"RTRIM", 1, guarded<sideTrim<false>>, true},
+        {"RTRIM", 2, guarded<sideTrim<false>>, true},
+        {"UPPER", 1, guarded<upper>, true},
+        {"LOWER", 1, guarded<lower>, true},
+        {"INITCAP", 1, guarded<initcap>, true},
+        {"LPAD", 2, guarded<pad<true>>, true},
+        {"LPAD", 3, guarded<pad<true>>, true},
+        {"RPAD", 2, guarded<pad<false>>, true},
+        {"RPAD", 3, guarded<pad<false>>, true},
+        {"MOD", 2, guarded<mod>, true},
+        {"FLOOR", 1, guarded<unary<std::floor>>, true},
+        {"CEIL", 1, guarded<unary<std::ceil>>, true},
+        {"GREATEST", -1, guarded<extreme<true>>, true},
+        {"LEAST", -1, guarded<extreme<false>>, true},
+        {"ADD_MONTHS", 2, guarded<addMonths>, true},
+        {"LAST_DAY", 1, guarded<lastDay>, true},
+        {"REPLACE", 2, guarded<replace>, true},
+        {"REPLACE", 3, guarded<replace>, true},
+        {"SYSDATE", 0, guarded<sysdate>, false},
+        {"USER", 0, guarded<user>, false},
+    };
+    for (const Def &d : defs) {
+        const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        if (sqlite3_create_function_v2(handle, d.name, d.args, flags, state, d.body, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Error(QStringLiteral("Falha ao registrar a função %1: %2")
+                            .arg(QLatin1String(d.name), QString::fromUtf8(sqlite3_errmsg(handle)))
+                            .toStdString());
+    }
+}
+
+} // namespace db

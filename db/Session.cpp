@@ -1,0 +1,213 @@
+// Opening a session on the embedded host database, creating a new database and
+// reading the declared types of a statement's columns.
+
+#include "EmbeddedDatabase.h"
+#include "OracleFormat.h"
+#include "Passwords.h"
+#include "Schema.h"
+#include "SessionState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace db {
+
+namespace {
+
+sqlite3 *handleOf(const QSqlDatabase &connection)
+{
+    const QVariant v = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw Error("A conexão não é do banco embutido (driver QSQLITE).");
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    if (!h) throw Error("A conexão com o banco embutido não está aberta.");
+    return h;
+}
+
+bool isCredentialTable(const char *table)
+{
+    return table && (qstricmp(table, "VELTO__USUARIO") == 0 || qstricmp(table, "VELTO__PAPEL") == 0);
+}
+
+// The role VELTO_USER grants reading the host tables; the credential tables are
+// never open to a session's statements.
+int authorize(void *user, int action, const char *a1, const char *, const char *, const char *)
+{
+    const auto *s = static_cast<const SessionState *>(user);
+    if (s->internalDepth > 0) return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ:
+        if (isCredentialTable(a1)) return SQLITE_DENY;
+        if (!s->roleEnabled && a1 && qstrnicmp(a1, "VELTO", 5) == 0 && qstricmp(a1, "VELTO__CLAUSULA_IN") != 0)
+            return SQLITE_DENY;
+        return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_ALTER_TABLE:
+        return isCredentialTable(a1) ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+// SQLite refuses to close a connection while statements are open; the host
+// routines' prepared statements are finalized as the close begins.
+int onTrace(unsigned type, void *user, void *, void *)
+{
+    if (type == SQLITE_TRACE_CLOSE) static_cast<SessionState *>(user)->finalizeStatements();
+    return 0;
+}
+
+void destroySession(void *p) { delete static_cast<SessionState *>(p); }
+void sessionMarker(sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_int(ctx, 1); }
+
+void exec(sqlite3 *h, const QString &sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(h));
+        sqlite3_free(message);
+        throw Error(text.toStdString());
+    }
+}
+
+const QString kLoginRefused = QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado");
+
+} // namespace
+
+void openSession(QSqlDatabase &connection, const QString &path, const QString &user, const QString &password)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("Banco de dados não encontrado: %1").arg(path).toStdString());
+    if (connection.isOpen()) connection.close();
+    connection.setDatabaseName(path);
+    connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!connection.open())
+        throw Error(QStringLiteral("Não foi possível abrir o banco %1: %2")
+                        .arg(path, connection.lastError().text())
+                        .toStdString());
+    try {
+        sqlite3 *h = handleOf(connection);
+        auto *state = new SessionState;
+        state->handle = h;
+        state->dateMask = kOracleDefaultDateMask;
+        // The marker function owns the session state: SQLite frees it when the connection closes.
+        if (sqlite3_create_function_v2(h, "DESOSSA_SESSAO", 0, SQLITE_UTF8, state, sessionMarker, nullptr, nullptr,
+                                       destroySession) != SQLITE_OK) {
+            delete state;
+            throw Error("Falha ao preparar a sessão do banco embutido.");
+        }
+        sqlite3_trace_v2(h, SQLITE_TRACE_CLOSE, onTrace, state);
+        registerOracleFunctions(h, state);
+        registerHostRoutines(h, state);
+        exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON;"));
+        exec(h, sessionStatements());
+
+        const QString login = user.trimmed().toUpper();
+        std::vector<std::vector<QVariant>> rows;
+        try {
+            rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"), {login});
+        } catch (const Error &) {
+            throw Error(QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(path).toStdString());
+        }
+        if (rows.empty() || rows[0][1].toInt() != 1 || !verifyPassword(password, rows[0][0].toString()))
+            throw Error(kLoginRefused.toStdString());
+        state->user = login;
+        sqlite3_set_authorizer(h, authorize, state);
+    } catch (...) {
+        connection.close();
+        throw;
+    }
+}
+
+QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)
+{
+    sqlite3 *h = handleOf(connection);
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sqliteSql.toUtf8();
+    if (sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(stmt);
+        throw Error(QStringLiteral("%1\n%2").arg(message, sqliteSql).toStdString());
+    }
+    QStringList types;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const char *t = sqlite3_column_decltype(stmt, i);
+        types << (t ? QString::fromUtf8(t) : QString());
+    }
+    sqlite3_finalize(stmt);
+    return types;
+}
+
+void createDatabase(const QString &path, const QString &configPath)
+{
+    if (QFileInfo::exists(path))
+        throw Error(QStringLiteral("O banco %1 já existe.").arg(path).toStdString());
+    if (!QFileInfo(configPath).isFile())
+        throw Error(QStringLiteral("Configuração não encontrada: %1").arg(configPath).toStdString());
+    QSettings config(configPath, QSettings::IniFormat);
+    if (config.status() != QSettings::NoError)
+        throw Error(QStringLiteral("Configuração ilegível: %1").arg(configPath).toStdString());
+
+    struct Login {
+        QString name, password;
+        QStringList companies;
+    };
+    std::vector<Login> logins;
+    for (const QString &group : config.childGroups()) {
+        if (!group.startsWith(QLatin1String("usuario"))) continue;
+        config.beginGroup(group);
+        Login l{config.value("nome").toString().trimmed().toUpper(), config.value("senha").toString(),
+                config.value("empresas").toStringList()};
+        config.endGroup();
+        if (l.name.isEmpty() || l.password.isEmpty())
+            throw Error(QStringLiteral("Usuário sem nome ou senha na seção [%1] de %2").arg(group, configPath).toStdString());
+        logins.push_back(l);
+    }
+    const QString roleName = config.value("papel/nome", QStringLiteral("VELTO_USER")).toString().trimmed().toUpper();
+    const QString rolePassword = config.value("papel/senha").toString();
+    if (logins.empty() || rolePassword.isEmpty())
+        throw Error(QStringLiteral("A configuração %1 precisa de ao menos um [usuario...] e de [papel] senha.")
+                        .arg(configPath)
+                        .toStdString());
+
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(h ? sqlite3_errmsg(h) : "sem memória");
+        sqlite3_close(h);
+        throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(path, message).toStdString());
+    }
+    try {
+        // The view names USER(); a placeholder lets the schema compile here.
+        sqlite3_create_function_v2(h, "USER", 0, SQLITE_UTF8, nullptr,
+                                   [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); },
+                                   nullptr, nullptr, nullptr);
+        exec(h, QStringLiteral("BEGIN;"));
+        exec(h, schemaStatements());
+        exec(h, indexStatements());
+        auto quote = [](const QString &s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; };
+        for (const Login &l : logins) {
+            exec(h, QStringLiteral("INSERT INTO VELTO__USUARIO (USUARIO, NOME, SENHA, ATIVO) VALUES (%1, %1, %2, 1);")
+                        .arg(quote(l.name), quote(hashPassword(l.password))));
+            for (const QString &c : l.companies)
+                exec(h, QStringLiteral("INSERT INTO VELTO__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (%1, %2);")
+                            .arg(quote(l.name))
+                            .arg(c.trimmed().toInt()));
+        }
+        exec(h, QStringLiteral("INSERT INTO VELTO__PAPEL (NOME, SENHA) VALUES (%1, %2);")
+                    .arg(quote(roleName), quote(hashPassword(rolePassword))));
+        exec(h, QStringLiteral("COMMIT;"));
+        sqlite3_close(h);
+    } catch (...) {
+        sqlite3_close(h);
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace db

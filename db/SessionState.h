@@ -1,0 +1,41 @@
+#pragma once
+// What one database session of the embedded host database knows about itself,
+// and the helpers its registered SQL functions share. Internal to db/.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace db {
+
+struct SessionState {
+    sqlite3 *handle = nullptr;
+    QString user;                      // upper case, as Oracle's USER
+    std::optional<double> company;     // VELTO.PKG_VELTO.SET_EMPRESA
+    bool roleEnabled = false;          // SET ROLE VELTO_USER succeeded
+    QString dateMask;                  // the session's NLS date format
+    int internalDepth = 0;             // > 0 while a host routine reads its own tables
+    QHash<QString, sqlite3_stmt *> statements;  // host routines' prepared statements
+
+    ~SessionState();
+    void finalizeStatements();
+
+    // Runs one internal statement (host tables, no authorizer check) and returns its rows.
+    std::vector<std::vector<QVariant>> query(const QString &sql, const std::vector<QVariant> &binds);
+};
+
+// Text of a value as Oracle converts it (numbers in their shortest form); nullopt for NULL.
+std::optional<QString> valueText(sqlite3_value *v);
+bool isNull(sqlite3_value *v);
+double valueNumber(sqlite3_value *v);  // throws Error when a text is not a number
+// Oracle has no empty text: an empty result is NULL.
+void resultText(sqlite3_context *ctx, const QString &text);
+void resultError(sqlite3_context *ctx, const QString &message);
+
+void registerOracleFunctions(sqlite3 *handle, SessionState *session);
+void registerHostRoutines(sqlite3 *handle, SessionState *session);
+
+} // namespace db

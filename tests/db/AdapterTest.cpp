@@ -1,0 +1,408 @@
+// Oracle statements in, Oracle's results out: the dialect adapter, the session
+// and the host routines of the embedded database.
+
+#include "EmbeddedDatabase.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const kUser = "TESTE";
+const char *const kPassword = "Senha.Teste-1";
+const char *const kRolePassword = "ROLE0PASSWORD0FOR0TESTS000001";
+
+class EmbeddedDb : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        const QString ini = dir->filePath("test.ini");
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[papel]\nnome=VELTO_USER\nsenha=%1\n"
+                               "[usuario_teste]\nnome=teste\nsenha=%2\nempresas=1,3\n"
+                               "[usuario_outro]\nnome=OUTRO\nsenha=outra\nempresas=2\n")
+                    .arg(kRolePassword, kPassword)
+                    .toUtf8());
+        f.close();
+        path = dir->filePath("test.db");
+        db::createDatabase(path, ini);
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        name = QUuid::createUuid().toString();
+        conn = QSqlDatabase::addDatabase("QSQLITE", name);
+        db::openSession(conn, path, kUser, kPassword);
+        exec(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY %1").arg(kRolePassword));
+    }
+    void TearDown() override
+    {
+        conn.close();
+        conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // Runs an Oracle statement with named binds; returns the rows as variants.
+    QList<QVariantList> run(const QString &oracle, const QVariantMap &binds = {})
+    {
+        const db::Translated t = db::translate(oracle);
+        QSqlQuery q(conn);
+        if (!q.prepare(t.sql))
+            throw db::Error((q.lastError().text() + "\n" + t.sql).toStdString());
+        for (int i = 0; i < t.parameters.size(); ++i) {
+            QVariant v;
+            for (auto it = binds.begin(); it != binds.end(); ++it)
+                if (it.key().compare(t.parameters[i], Qt::CaseInsensitive) == 0) v = it.value();
+            q.bindValue(i, v);
+        }
+        if (!q.exec()) throw db::Error((q.lastError().text() + "\n" + t.sql).toStdString());
+        QList<QVariantList> rows;
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < q.record().count(); ++c) row << q.value(c);
+            rows << row;
+        }
+        return rows;
+    }
+    void exec(const QString &oracle, const QVariantMap &binds = {}) { run(oracle, binds); }
+    QString scalar(const QString &oracle, const QVariantMap &binds = {})
+    {
+        const auto rows = run(oracle, binds);
+        if (rows.isEmpty()) return "<no row>";
+        const QVariant v = rows[0][0];
+        if (v.isNull()) return "<null>";
+        if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    }
+
+    static double day(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
+    {
+        return db::toDayNumber(QDateTime(QDate(y, m, d), QTime(h, mi, s)));
+    }
+
+    static inline QTemporaryDir *dir = nullptr;
+    static inline QString path;
+    QString name;
+    QSqlDatabase conn;
+};
+
+struct Case {
+    const char *oracle;
+    const char *expected;
+};
+
+TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
+{
+    const Case cases[] = {
+        // accented letters
+        {"SELECT UPPER('ação é çà') FROM DUAL", "AÇÃO É ÇÀ"},
+        {"select lower('ÁGUA Ñ') from dual", "água ñ"},
+        {"SELECT INITCAP('são JOÃO') FROM DUAL", "São João"},
+        // LIKE is case-sensitive, also on accents
+        {"SELECT CASE WHEN 'Abc' LIKE 'a%' THEN 1 ELSE 0 END FROM DUAL", "0"},
+        {"SELECT CASE WHEN 'Abc' LIKE 'A%' THEN 1 ELSE 0 END FROM DUAL", "1"},
+        {"SELECT CASE WHEN 'Ébano' LIKE 'é%' THEN 1 ELSE 0 END FROM DUAL", "0"},
+        // the empty text is NULL
+        {"SELECT CASE WHEN '' IS NULL THEN 1 ELSE 0 END FROM DUAL", "1"},
+        {"SELECT TRIM('   ') FROM DUAL", "<null>"},
+        {"SELECT TRIM('  a b  ') FROM DUAL", "a b"},
+        // concatenation: NULL is empty, numbers in Oracle's form, Oracle's precedence
+        {"SELECT 'a' || NULL || 'b' FROM DUAL", "ab"},
+        {"SELECT NVL(NULL || NULL, 'vazio') FROM DUAL", "vazio"},
+        {"SELECT 'n' || 0.5 FROM DUAL", "n.5"},
+        {"SELECT 'x' || 2 * 3 FROM DUAL", "x6"},
+        {"SELECT 1 + 2 || 'x' FROM DUAL", "3x"},
+        {"SELECT 'op ' || (1 + 2) || '-' || CASE WHEN 1 = 1 THEN 'sim' END FROM DUAL", "op 3-sim"},
+        {"SELECT SUBSTR('(' || 12 || ') ' || 'LINHA', 1, 6) FROM DUAL", "(12) L"},
+        // NVL, NVL2, DECODE
+        {"SELECT NVL(NULL, 'x') FROM DUAL", "x"},
+        {"SELECT NVL2(1, 'a', 'b') FROM DUAL", "a"},
+        {"SELECT NVL2(NULL, 'a', 'b') FROM DUAL", "b"},
+        {"SELECT DECODE(2, 1, 'um', 2, 'dois', 'outro') FROM DUAL", "dois"},
+        {"SELECT DECODE(NULL, NULL, 'nulo', 'x') FROM DUAL", "nulo"},
+        {"SELECT DECODE(3, 1, 'um', 'outro') FROM DUAL", "outro"},
+        {"SELECT DECODE(3, 1, 'um') FROM DUAL", "<null>"},
+        {"SELECT DECODE('1', 1, 'texto vira número') FROM DUAL", "texto vira número"},
+        // dates as day numbers
+        {"SELECT TO_CHAR(TO_DATE('15/12/2026', 'DD/MM/YYYY') + 0.99999, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL",
+         "15/12/2026 23:59:59"},
+        {"SELECT TO_CHAR(TO_DATE('15/12/2026 13:30:05', 'DD/MM/YYYY HH24:MI:SS'), 'HH24:MI:SS') FROM DUAL", "13:30:05"},
+        {"SELECT TO_NUMBER(TO_CHAR(TO_DATE('01/02/2026 00:10:00', 'DD/MM/YYYY HH24:MI:SS'), 'DDMMYYYYHH24MISS')) FROM DUAL",
+         "1022026001000"},
+        {"SELECT TO_CHAR(TRUNC(TO_DATE('15/12/2026 13:30', 'DD/MM/YYYY HH24:MI')), 'DD/MM/YYYY HH24:MI:SS') FROM DUAL",
+         "15/12/2026 00:00:00"},
+        {"SELECT TO_CHAR(TO_DATE('29/02/2024', 'DD/MM/YYYY') + 1, 'DD/MM/YYYY') FROM DUAL", "01/03/2024"},
+        {"SELECT TO_CHAR(DATE '2026-12-15', 'DD/MM/YY') FROM DUAL", "15/12/26"},
+        {"SELECT TO_CHAR(TO_DATE('15/12/2026', 'DD/MM/YYYY'), 'DD \"de\" Month YYYY') FROM DUAL", "15 de Dezembro  2026"},
+        {"SELECT TO_CHAR(TO_DATE('15/12/2026', 'DD/MM/YYYY'), 'fmDD \"de\" month') FROM DUAL", "15 de dezembro"},
+        // numbers
+        {"SELECT TO_CHAR(1234.5, 'FM999G990D00') FROM DUAL", "1,234.50"},
+        {"SELECT TO_CHAR(7) FROM DUAL", "7"},
+        {"SELECT TO_NUMBER('12.50') * 2 FROM DUAL", "25"},
+        {"SELECT ROUND(2.675, 2) FROM DUAL", "2.68"},
+        {"SELECT ROUND(-1.5) FROM DUAL", "-2"},
+        {"SELECT TRUNC(-1.7) FROM DUAL", "-1"},
+        {"SELECT MOD(7, 3) FROM DUAL", "1"},
+        // SUBSTR
+        {"SELECT SUBSTR('abcdef', 0, 2) FROM DUAL", "ab"},
+        {"SELECT SUBSTR('abcdef', -2) FROM DUAL", "ef"},
+        {"SELECT SUBSTR('abc', 5) FROM DUAL", "<null>"},
+        {"SELECT SUBSTR('Serviço de Inspeção', 12, 8) FROM DUAL", "Inspeção"},
+        // the statement's texts are never rewritten
+        {"SELECT 'a:B || sysdate -- x' FROM DUAL", "a:B || sysdate -- x"},
+        {"select /*PRG#8429*/ 'ok' from dual", "ok"},
+        {"select /* obs:texto */ 'ok' -- hora:minuto\n from dual", "ok"},
+        {"-- comentário\nSELECT 'ok' /* ; */ FROM DUAL;", "ok"},
+        {"SELECT COUNT(*) FROM (SELECT 1 X FROM DUAL UNION ALL SELECT 2 FROM DUAL MINUS SELECT 2 FROM DUAL)", "1"},
+        // session
+        {"SELECT USER FROM DUAL", "TESTE"},
+        {"SELECT TRIM(USER) FROM DUAL", "TESTE"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.oracle);
+        try {
+            EXPECT_EQ(scalar(QString::fromUtf8(c.oracle)).toStdString(), c.expected);
+        } catch (const db::Error &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(EmbeddedDb, BindsMatchWithoutCaseAndRepeat)
+{
+    const db::Translated t = db::translate("SELECT :Valor + :VALOR + :outro FROM DUAL WHERE :valor > 0");
+    EXPECT_EQ(t.parameters, QStringList({"VALOR", "VALOR", "OUTRO", "VALOR"}));
+    EXPECT_EQ(t.sql, "SELECT ?1 + ?2 + ?3 FROM DUAL WHERE ?4 > 0");
+    EXPECT_EQ(scalar("SELECT :Valor + :VALOR + :outro FROM DUAL", {{"valor", 2}, {"OUTRO", 1}}), "5");
+}
+
+TEST_F(EmbeddedDb, EndOfDayArithmeticAndBetween)
+{
+    const QString sql = "SELECT COUNT(*) FROM DUAL WHERE TO_DATE('15/12/2026 23:30:00', 'DD/MM/YYYY HH24:MI:SS') "
+                        "BETWEEN :DATA_ABATE AND :DATA_ABATE_FINAL + 0.99999";
+    EXPECT_EQ(scalar(sql, {{"DATA_ABATE", day(2026, 12, 15)}, {"DATA_ABATE_FINAL", day(2026, 12, 15)}}), "1");
+    EXPECT_EQ(scalar(sql, {{"DATA_ABATE", day(2026, 12, 14)}, {"DATA_ABATE_FINAL", day(2026, 12, 14)}}), "0");
+    // a range whose start is later than its end holds nothing
+    EXPECT_EQ(scalar(sql, {{"DATA_ABATE", day(2026, 12, 16)}, {"DATA_ABATE_FINAL", day(2026, 12, 15)}}), "0");
+    // without + 0.99999 the last day ends at midnight
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DUAL WHERE TO_DATE('15/12/2026 23:30', 'DD/MM/YYYY HH24:MI') "
+                     "BETWEEN :D AND :D",
+                     {{"D", day(2026, 12, 15)}}),
+              "0");
+    // day numbers round-trip to the second
+    const QDateTime when(QDate(2026, 1, 31), QTime(23, 50, 7));
+    EXPECT_EQ(db::fromDayNumber(db::toDayNumber(when)), when);
+}
+
+TEST_F(EmbeddedDb, SysdateIsTheServerClockToTheSecond)
+{
+    const auto rows = run("SELECT SYSDATE \"Data\" FROM DUAL");
+    const QDateTime server = db::fromDayNumber(rows[0][0].toDouble());
+    EXPECT_LE(std::abs(server.secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_EQ(server.time().msec(), 0);
+    EXPECT_EQ(scalar("SELECT CASE WHEN TRUNC(SYSDATE) = :HOJE THEN 1 ELSE 0 END FROM DUAL",
+                     {{"HOJE", db::toDayNumber(QDateTime(QDate::currentDate(), QTime(0, 0)))}}),
+              "1");
+}
+
+TEST_F(EmbeddedDb, SessionRoutinesThroughBlocks)
+{
+    EXPECT_EQ(scalar("select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual"), "<null>");
+    exec("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:empresa); END;", {{"empresa", 3.0}});
+    EXPECT_EQ(scalar("select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual"), "3");
+    EXPECT_EQ(scalar("SELECT VELTO.PKG_VELTO.GET_EMPRESA() FROM DUAL"), "3");
+
+    // before the language settings the session reads dates as DD-MON-RR
+    EXPECT_THROW(scalar("SELECT TO_DATE('01/02/2026') FROM DUAL"), db::Error);
+    exec("BEGIN VELTO.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(scalar("SELECT TO_CHAR(TO_DATE('01/02/2026'), 'YYYY-MM-DD') FROM DUAL"), "2026-02-01");
+
+    // a date text compared with a DATE column is read in the session's format
+    exec("INSERT INTO VELTO_PCP.TABELA_PCP (ID_TABELA_PCP, DATA_PROGRAMACAO, ORIGEM) VALUES (:ID, :D, 'P')",
+         {{"ID", 9001}, {"D", day(2026, 12, 10, 8)}});
+    EXPECT_EQ(scalar("select count(*) from velto_pcp.tabela_pcp t where t.origem = 'P' "
+                     "and t.Data_Programacao between '01/12/2026' and '31/12/2026'"),
+              "1");
+    EXPECT_EQ(scalar("select count(*) from velto_pcp.tabela_pcp t where t.Data_Programacao >= '11/12/2026'"), "0");
+    exec("DELETE VELTO_PCP.TABELA_PCP WHERE ID_TABELA_PCP = 9001");
+
+    // a block with two calls runs both
+    exec("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:A); VELTO.SET_NLS_PARAMETERS; END;", {{"A", 1}});
+    EXPECT_EQ(scalar("select VELTO.PKG_VELTO.Get_Empresa from dual"), "1");
+}
+
+TEST_F(EmbeddedDb, KeyTableIsPerSession)
+{
+    exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", 1}});
+    for (int op : {10, 20, 20})
+        exec("INSERT INTO VELTO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )", {{"CHAVE", 1}, {"DADOS", op}});
+    exec("INSERT INTO VELTO.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )", {{"CHAVE", 3}, {"DADOS", "MI"}});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DUAL WHERE 20 IN (SELECT NUMERO FROM VELTO.CLAUSULA_IN WHERE CHAVE = 1)"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VELTO.CLAUSULA_IN"), "4");
+
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "b");
+    db::openSession(other, path, "outro", "outra");
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO.CLAUSULA_IN").sql));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    q = QSqlQuery();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name + "b");
+    exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = 1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VELTO.CLAUSULA_IN"), "1");
+}
+
+TEST_F(EmbeddedDb, AnalyticCountsAndSums)
+{
+    const auto rows = run("SELECT G, COUNT(V) OVER (PARTITION BY G) QTD, SUM(V) OVER (PARTITION BY G) PESO FROM ("
+                          "SELECT 'A' G, 1.5 V FROM DUAL UNION ALL SELECT 'A', 2 FROM DUAL UNION ALL "
+                          "SELECT 'B', NULL FROM DUAL) ORDER BY G");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][1].toInt(), 2);
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 3.5);
+    EXPECT_EQ(rows[2][1].toInt(), 0);
+}
+
+TEST_F(EmbeddedDb, CompaniesAllowedByTheSessionUser)
+{
+    EXPECT_EQ(scalar("SELECT VELTO.PERMISSAO_EMPRESA(3) FROM DUAL"), "1");
+    EXPECT_EQ(scalar("SELECT VELTO.PERMISSAO_EMPRESA(2) FROM DUAL"), "0");
+    const auto rows = run("select codigo_empresa from velto.empresas_permitidas order by 1");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toInt(), 1);
+    EXPECT_EQ(rows[1][0].toInt(), 3);
+}
+
+TEST_F(EmbeddedDb, DeclaredTypesOfResultColumns)
+{
+    const db::Translated t = db::translate(
+        "SELECT PD.DATA_MOVIMENTO, PD.PESO, PD.ID_PESAGEM_DESOSSA, E.LOGOTIPO, E.SIF, NVL(PD.PESO, 0) "
+        "FROM VELTO_PEC.PESAGEM_DESOSSA PD, VELTO_FIS.EMPRESA E");
+    EXPECT_EQ(db::declaredColumnTypes(conn, t.sql),
+              QStringList({"DATE", "NUMBER(10,3)", "NUMBER(12)", "BLOB", "VARCHAR2(10)", ""}));
+}
+
+TEST_F(EmbeddedDb, RoleGuardsTheHostTables)
+{
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "r");
+    db::openSession(other, path, kUser, kPassword);
+    QSqlQuery q(other);
+    // without the role the host tables are closed
+    EXPECT_FALSE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO_PEC.DESTINO_ABATE").sql));
+    // a wrong role password fails without echoing it
+    EXPECT_FALSE(q.exec(db::translate("SET ROLE VELTO_USER IDENTIFIED BY ERRADA123").sql));
+    const QString message = q.lastError().text();
+    EXPECT_TRUE(message.contains("ORA-01979")) << message.toStdString();
+    EXPECT_FALSE(message.contains("ERRADA123"));
+    EXPECT_FALSE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO_PEC.DESTINO_ABATE").sql));
+    // the right one opens them
+    EXPECT_TRUE(q.exec(db::translate(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY %1").arg(kRolePassword)).sql));
+    EXPECT_TRUE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO_PEC.DESTINO_ABATE").sql));
+    // the credentials are never readable
+    EXPECT_FALSE(q.exec("SELECT SENHA FROM VELTO__USUARIO"));
+    EXPECT_FALSE(q.exec("SELECT * FROM VELTO__PAPEL"));
+    q = QSqlQuery();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name + "r");
+}
+
+TEST_F(EmbeddedDb, WrongLoginFailsTheConnection)
+{
+    const struct {
+        const char *user;
+        const char *password;
+    } logins[] = {{"TESTE", "senha errada"}, {"TESTE", ""}, {"NINGUEM", kPassword}, {"teste", "SENHA.TESTE-1"}};
+    for (const auto &l : logins) {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "w");
+        try {
+            db::openSession(other, path, l.user, l.password);
+            ADD_FAILURE() << "login accepted: " << l.user;
+        } catch (const db::Error &e) {
+            EXPECT_NE(std::string(e.what()).find("ORA-01017"), std::string::npos);
+            EXPECT_EQ(std::string(e.what()).find(l.password), l.password[0] ? std::string::npos : 0);
+        }
+        EXPECT_FALSE(other.isOpen());
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name + "w");
+    }
+    // the user name is read as Oracle reads an unquoted name
+    QSqlDatabase lower = QSqlDatabase::addDatabase("QSQLITE", name + "l");
+    EXPECT_NO_THROW(db::openSession(lower, path, " teste ", kPassword));
+    lower.close();
+    lower = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name + "l");
+    // a missing file is not created
+    QSqlDatabase missing = QSqlDatabase::addDatabase("QSQLITE", name + "m");
+    EXPECT_THROW(db::openSession(missing, dir->filePath("nao-existe.db"), kUser, kPassword), db::Error);
+    EXPECT_FALSE(QFile::exists(dir->filePath("nao-existe.db")));
+    missing = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name + "m");
+}
+
+TEST(Translator, UnsupportedStatementsFailClearly)
+{
+    const char *statements[] = {
+        "SELECT * FROM VELTO_PEC.DIA D, VELTO_PEC.REGISTRO_ABATE R WHERE D.ID_DIA(+) = R.ID_DIA",
+        "SELECT ROWNUM FROM DUAL",
+        "SELECT LISTAGG(SIGLA, ',') FROM VELTO_PEC.DESTINO_ABATE",
+        "SELECT * FROM VELTO_PEC.NAO_EXISTE",
+        "BEGIN X := 1; END;",
+        "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL",
+        "SELECT 'sem fim FROM DUAL",
+        "SELECT (1 FROM DUAL",
+        "SET ROLE VELTO_USER",
+    };
+    for (const char *s : statements) {
+        SCOPED_TRACE(s);
+        try {
+            db::translate(QString::fromUtf8(s));
+            ADD_FAILURE() << "translated";
+        } catch (const db::Error &e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("não suportada"), std::string::npos) << what;
+            EXPECT_NE(what.find(s), std::string::npos) << what;  // shows the statement
+        }
+    }
+    // the role password never reaches a message
+    try {
+        db::translate("SET ROLE VELTO_USER IDENTIFIED BY SEGREDO99 EXTRA");
+        ADD_FAILURE();
+    } catch (const db::Error &e) {
+        EXPECT_EQ(std::string(e.what()).find("SEGREDO99"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Translator, RewritesOnlyWhatSqliteLacks)
+{
+    const struct {
+        const char *oracle;
+        const char *sqlite;
+    } cases[] = {
+        {"DELETE VELTO.CLAUSULA_IN WHERE CHAVE = :Chave", "DELETE FROM VELTO__CLAUSULA_IN WHERE CHAVE = ?1"},
+        {"select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual", "SELECT VELTO__PKG_VELTO__GET_EMPRESA() EMPRESA FROM DUAL"},
+        {"BEGIN VELTO.SET_NLS_PARAMETERS; END;", "SELECT VELTO__SET_NLS_PARAMETERS()"},
+        {"select SYSDATE \"Data\" from DUAL", "SELECT SYSDATE() \"Data\" FROM DUAL"},
+        {"SELECT a.x || 'b' c FROM t a", "SELECT ORA_CONCAT(A.X, 'b') C FROM T A"},
+        {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
+         "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(db::translate(c.oracle).sql.toStdString(), c.sqlite);
+}
+
+} // namespace
