@@ -93,14 +93,14 @@ std::unique_ptr<SyntheticReport> makeSyntheticReport(int rowCount)
     for (int i = 0; i < rowCount; ++i) {
         const int op = 1000 + i / 120;
         const QDate day = start.addDays(i / 2400);
-        const int sif = 2000 + (i / 40) % 3;
+        const int sif = 2000 + (i / 120) % 3;
         s->rows.addRow({day, QStringLiteral("%1 - ABATE %2").arg(op).arg(day.addDays(-1).toString("dd/MM/yyyy")),
                         op, sif, QStringLiteral("C%1").arg(1 + i % 7), 100 + i / 300, 1 + i % 500,
                         i % 2 ? QStringLiteral("B") : QStringLiteral("A"),
                         QStringLiteral("105%1").arg(100000000 + i * 7919LL % 899999999),
                         60.0 + (i * 37 % 4000) / 100.0,
                         QStringLiteral("%1:%2").arg(6 + i % 12, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')),
-                        i % 5 ? QStringLiteral("UE") : QStringLiteral("MI"), QString::fromUtf8(kStatus[i % 4]),
+                        i % 5 ? QStringLiteral("UE") : QStringLiteral("MI"), QString::fromUtf8(kStatus[i % 50 == 7 ? 2 : i % 10 == 3 ? 1 : i % 7 == 0 ? 3 : 0]),
                         QStringLiteral("1 - DESOSSA BOVINOS"), QStringLiteral("DESOSSA 1"),
                         QStringLiteral("SIF %1").arg(sif), QStringLiteral("OPERADOR")});
     }
@@ -204,10 +204,6 @@ std::unique_ptr<SyntheticReport> makeSyntheticReport(int rowCount)
     const double rules[] = {0, 13.76, 23.02, 32.02, 42.86, 76.20, 98.16, 106.63, 127.79, 146.31, 197.12};
     for (double x : rules)
         vrule(d, QStringLiteral("ppLn%1").arg(x), x, 3.17);
-    Line *bottom = d.add<Line>("ppLnBase", 0, 0, W, 3.17);
-    bottom->edge = LineEdge::Bottom;
-    bottom->weight = 0.25;
-    bottom->stretchWithParent = true;
 
     // footers
     auto footer = [&](Group *g, const QString &suffix, const QString &caption, double h) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace engine {
 
@@ -16,6 +17,14 @@ constexpr double kEps = 0.001;
 // Pages shorter than this cannot hold a row; a page header and footer that
 // leave less still get this much body so that layout always makes progress.
 constexpr double kMinBody = 5.0;
+// Sizes beyond this (or not numbers at all) come from broken input; they are
+// clamped so that layout stays finite.
+constexpr double kMaxSize = 5000.0;
+
+double sane(double v, double lo, double hi)
+{
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : std::max(lo, 0.0);
+}
 
 enum ItemFlag : quint8 {
     Atom = 1,    // moves whole to the next page when a cut would cross it
@@ -87,6 +96,19 @@ void appendBlock(Block &to, const Block &from, double dy)
         to.pending.push_back({p.item + base, p.variable});
 }
 
+// Content built apart (memo lines, a region, a sub-report) joins its element's
+// block; its atoms come along, shifted.
+void appendContent(Block &to, const Block &content, double dy, bool itemsAreAtoms)
+{
+    const size_t first = to.items.size();
+    appendBlock(to, content, dy);
+    if (!itemsAreAtoms)
+        for (size_t i = first; i < to.flags.size(); ++i)
+            to.flags[i] &= quint8(~Atom);
+    for (auto [a, b] : content.atoms)
+        to.atoms.emplace_back(a + dy, b + dy);
+}
+
 struct Out {
     enum Kind { Content, GroupOpen, GroupClose, PageBreak, KeepStart, KeepEnd };
     Kind kind = Content;
@@ -142,14 +164,26 @@ private:
     double layoutContainer(const ElementContainer &container, double originX, double designHeight, bool grow,
                            Block &out);
     void measure(std::vector<Placed> &placed, size_t i, double originX);
-    void buildElement(Placed &pl, double originX, double finalHeight);
+    void buildElement(Placed &pl, double originX, double finalHeight, Block &out);
     QString textOf(const Element &e) const;
     void addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
                  bool autoSize, bool wordWrap, quint8 flags);
 
+    // Field of the current row, the field's position looked up once.
+    QVariant fieldValue(const QString &field, int row)
+    {
+        if (!m_report.source || row < 0)
+            return {};
+        auto it = m_fieldIndex.constFind(field);
+        if (it == m_fieldIndex.cend())
+            it = m_fieldIndex.insert(field, m_report.source->fieldIndex(field));
+        return *it < 0 ? QVariant() : m_report.source->value(row, *it);
+    }
+
     LayoutEngine &m_engine;
     Report &m_report;
     double m_originX;
+    QHash<QString, int> m_fieldIndex;
     Sink &m_sink;
     std::vector<Calc *> m_calcs;
     QHash<const Calc *, Acc> m_acc;
@@ -267,6 +301,8 @@ private:
     std::vector<OpenGroup> m_openGroups;
     std::vector<Out> m_buffer;
     int m_keepDepth = 0;
+    double m_bufferHeight = 0;
+    void dissolveOutermost();
 };
 
 // ---------------------------------------------------------------- generator
@@ -360,7 +396,7 @@ void Generator::run(bool isChild)
             Acc &a = m_acc[c];
             ++a.count;
             if (c->calc == CalcKind::Sum) {
-                const QVariant v = r.value(row, c->field);
+                const QVariant v = fieldValue(c->field, row);
                 if (!v.isNull())
                     a.sum += v.toDouble();
             }
@@ -396,11 +432,15 @@ QString Generator::textOf(const Element &e) const
         return static_cast<const Label &>(e).caption;
     case ElementKind::DataText: {
         const auto &t = static_cast<const DataText &>(e);
-        return formatValue(m_report.value(t.field), t.displayFormat, t.blankWhenZero);
+        return formatValue(const_cast<Generator *>(this)->fieldValue(t.field, m_report.currentRow()), t.displayFormat,
+                           t.blankWhenZero);
     }
     case ElementKind::Memo: {
         const auto &m = static_cast<const Memo &>(e);
-        return m.field.isEmpty() ? m.text : formatValue(m_report.value(m.field), QString(), false);
+        return m.field.isEmpty()
+                   ? m.text
+                   : formatValue(const_cast<Generator *>(this)->fieldValue(m.field, m_report.currentRow()), QString(),
+                                 false);
     }
     case ElementKind::Calc: {
         const auto &c = static_cast<const Calc &>(e);
@@ -472,49 +512,38 @@ static QString fitWidth(TextShaper &shaper, int face, double sizeMm, const QStri
 static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, const QString &para, double width)
 {
     QStringList lines;
-    if (shaper.widthEm(face, para) * sizeMm <= width + kEps) {
+    const double widthEm = width / sizeMm;
+    if (shaper.widthEm(face, para) <= widthEm + kEps) {
         lines << para;
         return lines;
     }
-    const double widthEm = width / sizeMm;
+    const double spaceW = shaper.widthEm(face, u" ");
     QString line;
     double lineW = 0;
-    const double spaceW = shaper.widthEm(face, u" ");
-    const QStringList words = para.split(u' ');
-    for (int wi = 0; wi < words.size(); ++wi) {
-        QString word = words[wi];
+    for (QString word : para.split(u' ')) {
         double ww = shaper.widthEm(face, word);
         const double need = line.isEmpty() ? ww : lineW + spaceW + ww;
         if (need <= widthEm + kEps) {
-            if (!line.isEmpty() || wi > 0) {
-                if (!line.isEmpty() || !lines.isEmpty() || wi > 0) {
-                    if (!line.isEmpty()) {
-                        line += u' ';
-                        lineW += spaceW;
-                    }
-                }
+            if (!line.isEmpty()) {
+                line += u' ';
+                lineW += spaceW;
             }
             line += word;
             lineW += ww;
             continue;
         }
-        if (!line.isEmpty()) {
+        if (!line.isEmpty())
             lines << line;
-            line.clear();
-            lineW = 0;
-        }
         while (ww > widthEm + kEps && word.size() > 1) {
             int n = 1;
-            double w = 0;
-            for (; n < word.size(); ++n) {
-                const double cw = shaper.widthEm(face, QStringView(word).mid(n - 1, 1));
+            double w = shaper.widthEm(face, QStringView(word).left(1));
+            while (n < word.size()) {
+                const double cw = shaper.widthEm(face, QStringView(word).mid(n, 1));
                 if (w + cw > widthEm + kEps)
                     break;
                 w += cw;
-            }
-            n = std::max(1, n - 1 == 0 ? 1 : n - 1);
-            if (shaper.widthEm(face, QStringView(word).left(n + 1)) <= widthEm + kEps && n + 1 < word.size())
                 ++n;
+            }
             lines << word.left(n);
             word = word.mid(n);
             ww = shaper.widthEm(face, word);
@@ -603,22 +632,22 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
         return;
     pl.busy = true;
     const Element &e = *pl.element;
-    double top = e.top;
+    double top = sane(e.top, -kMaxSize, kMaxSize);
     if (e.placedBelow) {
         for (size_t j = 0; j < placed.size(); ++j) {
             if (placed[j].element != e.placedBelow || j == i)
                 continue;
             measure(placed, j, originX);
             const Placed &s = placed[j];
-            const double gap = e.top - e.placedBelow->bottom();
-            top = (s.element->visible ? s.top + s.height : s.element->top) + gap;
+            const double gap = sane(e.top, -kMaxSize, kMaxSize) - sane(e.placedBelow->bottom(), -kMaxSize, kMaxSize);
+            top = (s.element->visible ? s.top + s.height : sane(s.element->top, -kMaxSize, kMaxSize)) + gap;
             break;
         }
         if (!std::isfinite(top))
             top = e.top;
     }
     pl.top = top;
-    pl.height = std::isfinite(e.height) ? std::max(0.0, e.height) : 0.0;
+    pl.height = sane(e.height, 0, kMaxSize);
 
     auto &shaper = TextShaper::instance();
     switch (e.kind()) {
@@ -704,12 +733,13 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
     pl.done = true;
 }
 
-void Generator::buildElement(Placed &pl, double originX, double finalHeight)
+void Generator::buildElement(Placed &pl, double originX, double finalHeight, Block &out)
 {
     const Element &e = *pl.element;
-    Block &c = pl.content;
+    Block &c = out;
+    const double y0 = pl.top;
     const int element = m_engine.elementIndex(&e);
-    const double x = originX + e.left;
+    const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
     const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
     const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
     switch (e.kind()) {
@@ -718,13 +748,13 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight)
         if (l.background.isValid()) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, 0, l.width, h);
+            p.box = QRectF(x, y0, l.width, h);
             p.fill = l.background.rgba();
             p.element = element;
             c.items.push_back(p);
             c.flags.push_back(Clip | reprint);
         }
-        addText(c, l, l.font, l.caption, QRectF(x, 0, l.width, h), l.alignment, l.autoSize, l.wordWrap,
+        addText(c, l, l.font, l.caption, QRectF(x, y0, l.width, h), l.alignment, l.autoSize, l.wordWrap,
                 Atom | reprint);
         break;
     }
@@ -733,19 +763,19 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight)
         if (t.background.isValid()) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, 0, t.width, h);
+            p.box = QRectF(x, y0, t.width, h);
             p.fill = t.background.rgba();
             p.element = element;
             c.items.push_back(p);
             c.flags.push_back(Clip | reprint);
         }
-        addText(c, t, t.font, textOf(t), QRectF(x, 0, t.width, h), t.alignment, t.autoSize, t.wordWrap,
+        addText(c, t, t.font, textOf(t), QRectF(x, y0, t.width, h), t.alignment, t.autoSize, t.wordWrap,
                 Atom | reprint);
         break;
     }
     case ElementKind::Calc: {
         const auto &t = static_cast<const Calc &>(e);
-        addText(c, t, t.font, textOf(t), QRectF(x, 0, t.width, h), t.alignment, t.autoSize, false, Atom | reprint);
+        addText(c, t, t.font, textOf(t), QRectF(x, y0, t.width, h), t.alignment, t.autoSize, false, Atom | reprint);
         break;
     }
     case ElementKind::SystemVariable: {
@@ -760,14 +790,14 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight)
             p.fontSize = float(s.font.pointSize);
             p.color = s.font.color.rgba();
             p.element = element;
-            p.box = QRectF(x, 0, s.width, h);
+            p.box = QRectF(x, y0, s.width, h);
             p.originX = float(x);
-            p.baseline = float(shaper.ascent(p.face) * s.font.pointSize * kMmPerPoint);
+            p.baseline = float(y0 + shaper.ascent(p.face) * s.font.pointSize * kMmPerPoint);
             c.pending.push_back({int(c.items.size()), s.variable});
             c.items.push_back(p);
             c.flags.push_back(Atom | reprint);
         } else {
-            addText(c, s, s.font, textOf(s), QRectF(x, 0, s.width, h), s.alignment, s.autoSize, false,
+            addText(c, s, s.font, textOf(s), QRectF(x, y0, s.width, h), s.alignment, s.autoSize, false,
                     Atom | reprint);
         }
         break;
@@ -776,7 +806,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight)
         const auto &s = static_cast<const Shape &>(e);
         Primitive p;
         p.kind = PrimitiveKind::Rect;
-        p.box = QRectF(x, 0, s.width, h);
+        p.box = QRectF(x, y0, s.width, h);
         p.fill = s.fill.isValid() ? s.fill.rgba() : 0;
         p.border = s.border;
         p.color = s.borderColor.rgba();
@@ -795,9 +825,9 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight)
         p.element = element;
         if (l.orientation == LineOrientation::Vertical) {
             const double lx = l.edge == LineEdge::Right ? x + l.width : x;
-            p.box = QRectF(QPointF(lx, 0), QPointF(lx, h));
+            p.box = QRectF(QPointF(lx, y0), QPointF(lx, y0 + h));
         } else {
-            const double ly = l.edge == LineEdge::Bottom ? h : 0;
+            const double ly = l.edge == LineEdge::Bottom ? y0 + h : y0;
             p.box = QRectF(QPointF(x, ly), QPointF(x + l.width, ly));
         }
         c.items.push_back(p);
@@ -814,13 +844,13 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight)
             const double s = std::min(target.width() / px.width(), target.height() / px.height());
             const QSizeF size(px.width() * s, px.height() * s);
             target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
-                            im.center ? (h - size.height()) / 2 : 0, size.width(), size.height());
+                            y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
         } else if (!im.stretch) {
             const double dpmX = im.picture.dotsPerMeterX() > 0 ? im.picture.dotsPerMeterX() : 96 / 0.0254;
             const double dpmY = im.picture.dotsPerMeterY() > 0 ? im.picture.dotsPerMeterY() : 96 / 0.0254;
             const QSizeF size(px.width() / dpmX * 1000, px.height() / dpmY * 1000);
             target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
-                            im.center ? (h - size.height()) / 2 : 0, size.width(), size.height());
+                            y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
         }
         Primitive p;
         p.kind = PrimitiveKind::Image;
@@ -836,21 +866,23 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight)
         if (r.border) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, 0, r.width, h);
+            p.box = QRectF(x, y0, r.width, h);
             p.border = true;
             p.color = r.borderColor.rgba();
             p.weight = float(r.borderWeight);
             p.element = element;
-            Block framed;
-            framed.items.push_back(p);
-            framed.flags.push_back(Clip);
-            appendBlock(framed, c, 0);
-            framed.atoms = std::move(c.atoms);
-            framed.height = c.height;
-            c = std::move(framed);
+            c.items.push_back(p);
+            c.flags.push_back(Clip);
         }
+        appendContent(c, pl.content, y0, false);
         break;
     }
+    case ElementKind::Memo:
+        appendContent(c, pl.content, y0, true);
+        break;
+    case ElementKind::SubReport:
+        appendContent(c, pl.content, y0, false);
+        break;
     default:
         break;
     }
@@ -870,18 +902,14 @@ double Generator::layoutContainer(const ElementContainer &container, double orig
         if (!placed[i].element->stretchWithParent)
             contentBottom = std::max(contentBottom, placed[i].top + placed[i].height);
     }
-    const double design = std::isfinite(designHeight) ? std::max(0.0, designHeight) : 0.0;
-    const double height = grow ? std::max(design, contentBottom) : design;
-    for (Placed &pl : placed) {
-        buildElement(pl, originX, height);
-        const double dy = pl.top;
-        appendBlock(out, pl.content, dy);
-        for (auto [a, b] : pl.content.atoms)
-            out.atoms.emplace_back(a + dy, b + dy);
-    }
-    // Text and images of a growing band are atoms one by one; the band itself
-    // may be cut between them.
-    for (size_t i = 0; i < out.items.size(); ++i)
+    const double design = sane(designHeight, 0, kMaxSize);
+    const double height = grow ? std::min(kMaxSize, std::max(design, contentBottom)) : design;
+    const size_t first = out.items.size();
+    for (Placed &pl : placed)
+        buildElement(pl, originX, height, out);
+    // Text and images are atoms one by one; a growing band may be cut between
+    // them. (Content of regions and sub-reports brought its atoms along.)
+    for (size_t i = first; i < out.items.size(); ++i)
         if (out.flags[i] & Atom)
             out.atoms.emplace_back(itemTop(out.items[i]), itemBottom(out.items[i]));
     return height;
@@ -901,18 +929,63 @@ double LayoutEngine::freshCapacity() const
 void LayoutEngine::put(Out &&o)
 {
     if (o.kind == Out::KeepStart || m_keepDepth > 0) {
-        if (o.kind == Out::KeepStart)
+        if (o.kind == Out::KeepStart) {
+            if (m_keepDepth == 0)
+                m_bufferHeight = 0;
             ++m_keepDepth;
+        }
         const bool end = o.kind == Out::KeepEnd;
+        if (o.kind == Out::Content)
+            m_bufferHeight += o.block.height;
         m_buffer.push_back(std::move(o));
         if (end && --m_keepDepth == 0) {
             std::vector<Out> buffer = std::move(m_buffer);
             m_buffer.clear();
             process(buffer, 0, buffer.size());
+        } else if (m_bufferHeight > freshCapacity() + kEps) {
+            dissolveOutermost();
         }
         return;
     }
     handle(o);
+}
+
+// The outermost group being held cannot fit on one page, so it flows like any
+// other content: what it holds so far is placed, up to the first inner group
+// that is still open, and holding goes on for that one.
+void LayoutEngine::dissolveOutermost()
+{
+    std::vector<Out> buffer = std::move(m_buffer);
+    m_buffer.clear();
+    --m_keepDepth; // its end marker, when it comes, finds nothing held and is ignored
+    size_t k = 1;
+    while (k < buffer.size()) {
+        if (buffer[k].kind != Out::KeepStart) {
+            if (buffer[k].kind != Out::KeepEnd)
+                handle(buffer[k]);
+            ++k;
+            continue;
+        }
+        size_t end = k + 1;
+        for (int depth = 1; end < buffer.size(); ++end) {
+            if (buffer[end].kind == Out::KeepStart)
+                ++depth;
+            else if (buffer[end].kind == Out::KeepEnd && --depth == 0)
+                break;
+        }
+        if (end >= buffer.size())
+            break; // still open: hold it
+        process(buffer, k, end + 1);
+        k = end + 1;
+    }
+    m_bufferHeight = 0;
+    for (size_t i = k; i < buffer.size(); ++i) {
+        if (buffer[i].kind == Out::Content)
+            m_bufferHeight += buffer[i].block.height;
+        m_buffer.push_back(std::move(buffer[i]));
+    }
+    if (m_keepDepth > 0 && m_bufferHeight > freshCapacity() + kEps)
+        dissolveOutermost();
 }
 
 void LayoutEngine::process(std::vector<Out> &v, size_t from, size_t to)
@@ -968,6 +1041,14 @@ void LayoutEngine::ensurePage(int row)
     if (m_open)
         return;
     m_model.pages.emplace_back();
+    if (m_model.pages.size() > 1) {
+        const Page &previous = m_model.pages[m_model.pages.size() - 2];
+        Page &page = m_model.pages.back();
+        page.items.reserve(previous.items.size() + 16);
+        page.glyphs.reserve(previous.glyphs.size() + 64);
+        page.glyphX.reserve(previous.glyphX.size() + 64);
+        page.text.reserve(previous.text.size() + 64);
+    }
     m_open = true;
     m_bodyContent = false;
     m_pagePending.clear();
@@ -1162,11 +1243,26 @@ void LayoutEngine::finishPage(Page &page, std::vector<Pending> &pending)
     }
     if (vertical.size() < 2)
         return;
-    auto key = [&](int i) {
-        const Primitive &p = page.items[size_t(i)];
-        return std::make_tuple(std::round(p.box.left() * 1000), p.weight, p.color, itemTop(p));
+    struct Key {
+        qint64 x;
+        float weight;
+        QRgb color;
+        double top;
+        int index;
+        bool operator<(const Key &o) const
+        {
+            return std::tie(x, weight, color, top, index) < std::tie(o.x, o.weight, o.color, o.top, o.index);
+        }
     };
-    std::sort(vertical.begin(), vertical.end(), [&](int a, int b) { return key(a) < key(b); });
+    std::vector<Key> keys;
+    keys.reserve(vertical.size());
+    for (int i : vertical) {
+        const Primitive &p = page.items[size_t(i)];
+        keys.push_back({qint64(std::llround(p.box.left() * 1000)), p.weight, p.color, itemTop(p), i});
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t k = 0; k < keys.size(); ++k)
+        vertical[k] = keys[k].index;
     std::vector<char> removed(page.items.size(), 0);
     for (size_t k = 0; k < vertical.size();) {
         Primitive &first = page.items[size_t(vertical[k])];

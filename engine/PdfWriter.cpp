@@ -1,15 +1,521 @@
 #include "PdfWriter.h"
 #include "Render.h"
+#include "TextShaper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <hb-subset.h>
+#include <hb.h>
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 
-void writePdf(const PageModel &, QIODevice &)
+namespace {
+
+constexpr double kPt = 72.0 / 25.4;
+
+// Appends a number with at most `decimals` decimals, without trailing zeros.
+void num(std::string &out, double v, int decimals = 2)
 {
+    if (!std::isfinite(v))
+        v = 0;
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    char *end = r.ptr;
+    char *dot = std::find(buf, end, '.');
+    if (dot != end) {
+        while (end > dot + 1 && end[-1] == '0')
+            --end;
+        if (end == dot + 1)
+            end = dot;
+    }
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0')
+        out += '0';
+    else
+        out.append(buf, end);
+    out += ' ';
 }
 
-ExportResult exportPdf(const PageModel &, const QString &)
+void colour(std::string &out, QRgb c, const char *op)
 {
-    return {ExportStatus::Failed, QStringLiteral("not ready")};
+    num(out, qRed(c) / 255.0, 3);
+    num(out, qGreen(c) / 255.0, 3);
+    num(out, qBlue(c) / 255.0, 3);
+    out += op;
+    out += '\n';
+}
+
+std::string deflate(const char *data, size_t size, int level)
+{
+    uLongf bound = compressBound(uLong(size));
+    std::string out(bound, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &bound, reinterpret_cast<const Bytef *>(data), uLong(size),
+                  level)
+        != Z_OK)
+        throw std::runtime_error("compression failed");
+    out.resize(bound);
+    return out;
+}
+
+std::string pdfTextString(const QString &s)
+{
+    std::string out = "<FEFF";
+    static const char hex[] = "0123456789ABCDEF";
+    for (QChar c : s) {
+        const ushort u = c.unicode();
+        out += hex[(u >> 12) & 15];
+        out += hex[(u >> 8) & 15];
+        out += hex[(u >> 4) & 15];
+        out += hex[u & 15];
+    }
+    out += '>';
+    return out;
+}
+
+class Writer {
+public:
+    explicit Writer(QIODevice &device) : m_device(device) {}
+
+    int reserve()
+    {
+        m_offsets.push_back(-1);
+        return int(m_offsets.size()) - 1;
+    }
+    void begin(int obj)
+    {
+        flushIfLarge();
+        m_offsets[size_t(obj)] = m_written + qint64(m_buffer.size());
+        m_buffer += std::to_string(obj);
+        m_buffer += " 0 obj\n";
+    }
+    void end() { m_buffer += "endobj\n"; }
+    std::string &out() { return m_buffer; }
+    void stream(int obj, const std::string &dict, const std::string &data)
+    {
+        begin(obj);
+        m_buffer += "<<";
+        m_buffer += dict;
+        m_buffer += "/Length ";
+        m_buffer += std::to_string(data.size());
+        m_buffer += ">>\nstream\n";
+        m_buffer += data;
+        m_buffer += "\nendstream\n";
+        end();
+    }
+    void header()
+    {
+        m_offsets.push_back(0); // object 0
+        m_buffer += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    }
+    void trailer(int root, int info)
+    {
+        const qint64 xref = m_written + qint64(m_buffer.size());
+        m_buffer += "xref\n0 " + std::to_string(m_offsets.size()) + "\n";
+        m_buffer += "0000000000 65535 f \n";
+        char line[32];
+        for (size_t i = 1; i < m_offsets.size(); ++i) {
+            if (m_offsets[i] < 0)
+                throw std::logic_error("PDF object never written");
+            std::snprintf(line, sizeof line, "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
+            m_buffer += line;
+        }
+        m_buffer += "trailer\n<</Size " + std::to_string(m_offsets.size()) + "/Root " + std::to_string(root)
+                    + " 0 R/Info " + std::to_string(info) + " 0 R>>\nstartxref\n" + std::to_string(xref)
+                    + "\n%%EOF\n";
+        flush();
+    }
+    void flush()
+    {
+        if (m_buffer.empty())
+            return;
+        if (m_device.write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
+            throw std::runtime_error("write failed");
+        m_written += qint64(m_buffer.size());
+        m_buffer.clear();
+    }
+
+private:
+    void flushIfLarge()
+    {
+        if (m_buffer.size() > (1 << 20))
+            flush();
+    }
+    QIODevice &m_device;
+    std::string m_buffer;
+    qint64 m_written = 0;
+    std::vector<qint64> m_offsets;
+};
+
+struct FontUse {
+    int shaperFace = -1;
+    int obj = -1;
+    std::vector<char16_t> unicode; // per glyph id, 0 when unused
+    std::vector<bool> used;
+};
+
+void writeImage(Writer &w, int obj, const QImage &source)
+{
+    const bool alpha = source.hasAlphaChannel();
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    std::string pixels;
+    pixels.reserve(size_t(rgb.width()) * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), size_t(rgb.width()) * 3);
+    int smask = -1;
+    if (alpha) {
+        const QImage a = source.convertToFormat(QImage::Format_Alpha8);
+        std::string mask;
+        for (int y = 0; y < a.height(); ++y)
+            mask.append(reinterpret_cast<const char *>(a.constScanLine(y)), size_t(a.width()));
+        smask = w.reserve();
+        w.stream(smask,
+                 "/Type/XObject/Subtype/Image/Width " + std::to_string(a.width()) + "/Height "
+                     + std::to_string(a.height()) + "/ColorSpace/DeviceGray/BitsPerComponent 8/Filter/FlateDecode",
+                 deflate(mask.data(), mask.size(), 9));
+    }
+    std::string dict = "/Type/XObject/Subtype/Image/Width " + std::to_string(rgb.width()) + "/Height "
+                       + std::to_string(rgb.height()) + "/ColorSpace/DeviceRGB/BitsPerComponent 8/Filter/FlateDecode";
+    if (smask > 0)
+        dict += "/SMask " + std::to_string(smask) + " 0 R";
+    w.stream(obj, dict, deflate(pixels.data(), pixels.size(), 9));
+}
+
+std::string subsetFont(const QString &file, const std::vector<bool> &used)
+{
+    const QByteArray path = QFile::encodeName(file);
+    hb_blob_t *blob = hb_blob_create_from_file_or_fail(path.constData());
+    if (!blob)
+        throw std::runtime_error("font file not readable: " + file.toStdString());
+    hb_face_t *face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    hb_subset_input_t *input = hb_subset_input_create_or_fail();
+    if (!input) {
+        hb_face_destroy(face);
+        throw std::runtime_error("font subset failed");
+    }
+    hb_set_t *glyphs = hb_subset_input_glyph_set(input);
+    hb_set_add(glyphs, 0);
+    for (size_t g = 0; g < used.size(); ++g)
+        if (used[g])
+            hb_set_add(glyphs, hb_codepoint_t(g));
+    // Glyph ids stay as layout shaped them, so the content streams need no map.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    hb_face_t *subset = hb_subset_or_fail(face, input);
+    hb_subset_input_destroy(input);
+    hb_face_destroy(face);
+    if (!subset)
+        throw std::runtime_error("font subset failed");
+    hb_blob_t *out = hb_face_reference_blob(subset);
+    unsigned length = 0;
+    const char *data = hb_blob_get_data(out, &length);
+    std::string bytes(data, length);
+    hb_blob_destroy(out);
+    hb_face_destroy(subset);
+    return bytes;
+}
+
+void writeFont(Writer &w, const FontUse &use, int index)
+{
+    auto &shaper = TextShaper::instance();
+    const int face = use.shaperFace;
+    const QRawFont &raw = shaper.rawFont(face);
+    const double upem = shaper.unitsPerEm(face);
+    const double scale = 1000.0 / upem;
+    std::string name = QFileInfo(shaper.faceFile(face)).completeBaseName().toStdString();
+    for (char &c : name)
+        if (c == ' ')
+            c = '-';
+    std::string tag = "AAAAAA";
+    for (int i = 0, v = index * 7919 + 12345; i < 6; ++i, v /= 26)
+        tag[size_t(i)] = char('A' + v % 26);
+    const std::string base = tag + "+" + name;
+
+    const int descendant = w.reserve(), descriptor = w.reserve(), file = w.reserve(), cmap = w.reserve();
+
+    // widths of the glyphs used
+    std::vector<quint32> ids;
+    for (size_t g = 0; g < use.used.size(); ++g)
+        if (use.used[g])
+            ids.push_back(quint32(g));
+    std::vector<QPointF> adv(ids.size());
+    if (!ids.empty())
+        raw.advancesForGlyphIndexes(ids.data(), adv.data(), int(ids.size()), QRawFont::UseDesignMetrics);
+    std::string widths = "[";
+    for (size_t i = 0; i < ids.size();) {
+        size_t j = i;
+        widths += std::to_string(ids[i]) + "[";
+        while (j < ids.size() && ids[j] == ids[i] + (j - i)) {
+            num(widths, adv[j].x() * scale, 3);
+            ++j;
+        }
+        widths += "]";
+        i = j;
+    }
+    widths += "]";
+
+    w.begin(use.obj);
+    w.out() += "<</Type/Font/Subtype/Type0/BaseFont/" + base + "/Encoding/Identity-H/DescendantFonts["
+               + std::to_string(descendant) + " 0 R]/ToUnicode " + std::to_string(cmap) + " 0 R>>\n";
+    w.end();
+    w.begin(descendant);
+    w.out() += "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + base
+               + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor "
+               + std::to_string(descriptor) + " 0 R/CIDToGIDMap/Identity/W " + widths + ">>\n";
+    w.end();
+
+    const QByteArray head = raw.fontTable("head");
+    auto s16 = [&](int at) { return at + 1 < head.size() ? qint16((quint8(head[at]) << 8) | quint8(head[at + 1])) : 0; };
+    std::string bbox = "[";
+    for (int at : {36, 38, 40, 42})
+        num(bbox, s16(at) * scale, 0);
+    bbox += "]";
+    std::string d = "<</Type/FontDescriptor/FontName/" + base + "/Flags "
+                    + std::to_string(32 + (shaper.faceItalic(face) ? 64 : 0)) + "/FontBBox" + bbox + "/ItalicAngle "
+                    + (shaper.faceItalic(face) ? "-12" : "0") + "/Ascent ";
+    num(d, shaper.ascent(face) * 1000, 0);
+    d += "/Descent -";
+    num(d, shaper.descent(face) * 1000, 0);
+    d += "/CapHeight 716/StemV " + std::string(shaper.faceBold(face) ? "120" : "80") + "/FontFile2 "
+         + std::to_string(file) + " 0 R>>\n";
+    w.begin(descriptor);
+    w.out() += d;
+    w.end();
+
+    const std::string font = subsetFont(shaper.faceFile(face), use.used);
+    w.stream(file, "/Length1 " + std::to_string(font.size()) + "/Filter/FlateDecode",
+             deflate(font.data(), font.size(), 6));
+
+    std::string cm = "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                     "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<quint32, char16_t>> pairs;
+    for (quint32 g : ids)
+        if (g < use.unicode.size() && use.unicode[g])
+            pairs.emplace_back(g, use.unicode[g]);
+    char line[32];
+    for (size_t i = 0; i < pairs.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, pairs.size() - i);
+        cm += std::to_string(n) + " beginbfchar\n";
+        for (size_t k = i; k < i + n; ++k) {
+            std::snprintf(line, sizeof line, "<%04X><%04X>\n", pairs[k].first, unsigned(pairs[k].second));
+            cm += line;
+        }
+        cm += "endbfchar\n";
+    }
+    cm += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    w.stream(cmap, "/Filter/FlateDecode", deflate(cm.data(), cm.size(), 6));
+}
+
+} // namespace
+
+void writePdf(const PageModel &model, QIODevice &device)
+{
+    auto &shaper = TextShaper::instance();
+    Writer w(device);
+    w.header();
+    const int catalog = w.reserve(), pages = w.reserve(), resources = w.reserve(), info = w.reserve();
+
+    // Font faces of the model, by the faces of the shaper that measured them.
+    std::vector<FontUse> fonts(model.faces.size());
+    for (size_t f = 0; f < model.faces.size(); ++f) {
+        Font spec;
+        spec.family = model.faces[f].family;
+        spec.bold = model.faces[f].bold;
+        spec.italic = model.faces[f].italic;
+        fonts[f].shaperFace = shaper.faceFor(spec);
+        const int glyphCount = shaper.rawFont(fonts[f].shaperFace).fontTable("maxp").size() >= 6
+                                   ? [&] {
+                                         const QByteArray maxp = shaper.rawFont(fonts[f].shaperFace).fontTable("maxp");
+                                         return (quint8(maxp[4]) << 8) | quint8(maxp[5]);
+                                     }()
+                                   : 65536;
+        fonts[f].unicode.assign(size_t(glyphCount), 0);
+        fonts[f].used.assign(size_t(glyphCount), false);
+    }
+
+    std::vector<int> imageObj(model.images.size());
+    for (size_t i = 0; i < model.images.size(); ++i) {
+        imageObj[i] = w.reserve();
+        writeImage(w, imageObj[i], model.images[i]);
+    }
+
+    const double H = model.pageHeight;
+    std::vector<int> pageObjs;
+    pageObjs.reserve(model.pages.size());
+    std::string content;
+    static const char hex[] = "0123456789ABCDEF";
+    for (const Page &page : model.pages) {
+        content.clear();
+        int curFace = -1;
+        float curSize = -1;
+        QRgb curFill = 0x01000000, curStroke = 0x01000000;
+        double curWidth = -1;
+        auto fillColour = [&](QRgb c) {
+            if ((c & 0xffffff) != (curFill & 0xffffff) || curFill == 0x01000000) {
+                colour(content, c, "rg");
+                curFill = c & 0xffffff;
+            }
+        };
+        auto strokeColour = [&](QRgb c, double width) {
+            if ((c & 0xffffff) != (curStroke & 0xffffff) || curStroke == 0x01000000) {
+                colour(content, c, "RG");
+                curStroke = c & 0xffffff;
+            }
+            if (width != curWidth) {
+                num(content, width);
+                content += "w\n";
+                curWidth = width;
+            }
+        };
+        for (const Primitive &p : page.items) {
+            switch (p.kind) {
+            case PrimitiveKind::Rect: {
+                const double x = p.box.x() * kPt, y = (H - p.box.bottom()) * kPt;
+                const double wd = p.box.width() * kPt, ht = p.box.height() * kPt;
+                if (qAlpha(p.fill)) {
+                    fillColour(p.fill);
+                    num(content, x), num(content, y), num(content, wd), num(content, ht);
+                    content += "re f\n";
+                }
+                if (p.border) {
+                    strokeColour(p.color, p.weight);
+                    num(content, x), num(content, y), num(content, wd), num(content, ht);
+                    content += "re S\n";
+                }
+                break;
+            }
+            case PrimitiveKind::Line:
+                strokeColour(p.color, p.weight);
+                num(content, p.box.left() * kPt), num(content, (H - p.box.top()) * kPt);
+                content += "m ";
+                num(content, p.box.right() * kPt), num(content, (H - p.box.bottom()) * kPt);
+                content += "l S\n";
+                break;
+            case PrimitiveKind::Image: {
+                if (p.image < 0 || p.image >= int(imageObj.size()))
+                    break;
+                content += "q ";
+                num(content, p.box.width() * kPt), content += "0 0 ", num(content, p.box.height() * kPt);
+                num(content, p.box.x() * kPt), num(content, (H - p.box.bottom()) * kPt);
+                content += "cm /Im" + std::to_string(p.image) + " Do Q\n";
+                break;
+            }
+            case PrimitiveKind::Text: {
+                if (!p.glyphCount)
+                    break;
+                FontUse &use = fonts[p.face];
+                const auto g = page.glyphsOf(p);
+                const QStringView text = page.textOf(p);
+                const bool oneToOne = text.size() == qsizetype(g.size());
+                fillColour(p.color);
+                content += "BT ";
+                if (p.face != curFace || p.fontSize != curSize) {
+                    content += "/F" + std::to_string(p.face) + ' ';
+                    num(content, p.fontSize, 3);
+                    content += "Tf ";
+                    curFace = p.face;
+                    curSize = p.fontSize;
+                }
+                num(content, p.originX * kPt, 3);
+                num(content, (H - p.baseline) * kPt, 3);
+                content += "Td <";
+                for (size_t i = 0; i < g.size(); ++i) {
+                    const quint32 id = g[i] & 0xffff;
+                    content += hex[(id >> 12) & 15];
+                    content += hex[(id >> 8) & 15];
+                    content += hex[(id >> 4) & 15];
+                    content += hex[id & 15];
+                    if (id < use.used.size()) {
+                        use.used[id] = true;
+                        if (oneToOne && !use.unicode[id])
+                            use.unicode[id] = text[qsizetype(i)].unicode();
+                    }
+                }
+                content += ">Tj ET\n";
+                break;
+            }
+            }
+        }
+        const int contentObj = w.reserve();
+        const std::string packed = deflate(content.data(), content.size(), 1);
+        w.stream(contentObj, "/Filter/FlateDecode", packed);
+        const int pageObj = w.reserve();
+        w.begin(pageObj);
+        w.out() += "<</Type/Page/Parent " + std::to_string(pages) + " 0 R/Resources " + std::to_string(resources)
+                   + " 0 R/Contents " + std::to_string(contentObj) + " 0 R>>\n";
+        w.end();
+        pageObjs.push_back(pageObj);
+    }
+
+    std::string res = "<</ProcSet[/PDF/Text/ImageC]/Font<<";
+    for (size_t f = 0; f < fonts.size(); ++f) {
+        if (std::find(fonts[f].used.begin(), fonts[f].used.end(), true) == fonts[f].used.end())
+            continue;
+        fonts[f].obj = w.reserve();
+        writeFont(w, fonts[f], int(f));
+        res += "/F" + std::to_string(f) + ' ' + std::to_string(fonts[f].obj) + " 0 R";
+    }
+    res += ">>";
+    if (!imageObj.empty()) {
+        res += "/XObject<<";
+        for (size_t i = 0; i < imageObj.size(); ++i)
+            res += "/Im" + std::to_string(i) + ' ' + std::to_string(imageObj[i]) + " 0 R";
+        res += ">>";
+    }
+    res += ">>\n";
+    w.begin(resources);
+    w.out() += res;
+    w.end();
+
+    w.begin(pages);
+    std::string kids = "<</Type/Pages/Count " + std::to_string(pageObjs.size()) + "/MediaBox[0 0 ";
+    num(kids, model.pageWidth * kPt);
+    num(kids, model.pageHeight * kPt);
+    kids += "]/Kids[";
+    for (int p : pageObjs)
+        kids += std::to_string(p) + " 0 R ";
+    kids += "]>>\n";
+    w.out() += kids;
+    w.end();
+
+    w.begin(catalog);
+    w.out() += "<</Type/Catalog/Pages " + std::to_string(pages) + " 0 R>>\n";
+    w.end();
+    w.begin(info);
+    w.out() += "<</Title" + pdfTextString(model.documentName) + "/Producer" + pdfTextString(QStringLiteral("Relatórios Desossa"))
+               + ">>\n";
+    w.end();
+    w.trailer(catalog, info);
+}
+
+ExportResult exportPdf(const PageModel &model, const QString &path)
+{
+    // Written beside the target and renamed at the end: a failed export leaves
+    // no half-written file behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {ExportStatus::NotWritable, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path)};
+    try {
+        writePdf(model, file);
+    } catch (const std::exception &e) {
+        file.cancelWriting();
+        if (file.error() != QFileDevice::NoError)
+            return {ExportStatus::NotWritable, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path)};
+        return {ExportStatus::Failed, QStringLiteral("Erro ao gerar o PDF: %1").arg(QString::fromUtf8(e.what()))};
+    }
+    if (!file.commit())
+        return {ExportStatus::NotWritable, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path)};
+    return {};
 }
 
 } // namespace engine

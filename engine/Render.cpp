@@ -19,17 +19,28 @@ class FontCache {
 public:
     const QRawFont &get(const PageModel &model, int face, double pixelSize)
     {
-        const qint64 key = (qint64(face) << 32) | qint64(pixelSize * 1000.0 + 0.5);
-        auto it = m_fonts.find(key);
-        if (it != m_fonts.end())
-            return *it;
         auto &shaper = TextShaper::instance();
         const FontFace &f = model.faces[face];
         Font spec;
         spec.family = f.family;
         spec.bold = f.bold;
         spec.italic = f.italic;
-        QRawFont raw = shaper.rawFont(shaper.faceFor(spec));
+        const int shaped = shaper.faceFor(spec);
+        const qint64 key = (qint64(shaped) << 32) | qint64(pixelSize * 1000.0 + 0.5);
+        auto it = m_fonts.find(key);
+        if (it != m_fonts.end())
+            return *it;
+        // The same file through the font database when it serves it, so that
+        // PDF and printer devices can embed the font instead of drawing outlines.
+        QRawFont raw = shaper.rawFont(shaped);
+        QFont qfont(raw.familyName());
+        qfont.setStyleName(raw.styleName());
+        qfont.setHintingPreference(QFont::PreferNoHinting);
+        qfont.setKerning(false);
+        const QRawFont system = QRawFont::fromFont(qfont);
+        if (system.isValid() && system.familyName() == raw.familyName() && system.styleName() == raw.styleName()
+            && system.fontTable("maxp") == raw.fontTable("maxp"))
+            raw = system;
         raw.setPixelSize(pixelSize);
         return *m_fonts.insert(key, raw);
     }
@@ -45,7 +56,9 @@ void renderPage(const PageModel &model, int pageIndex, QPainter &painter, double
     if (pageIndex < 0 || pageIndex >= model.pageCount())
         return;
     const Page &page = model.pages[pageIndex];
-    FontCache fonts;
+    // One cache for the process: the UI thread is the only caller, and a PDF
+    // or printer device embeds a font once per distinct raw font.
+    static FontCache fonts;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

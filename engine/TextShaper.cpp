@@ -44,6 +44,16 @@ TextShaper &TextShaper::instance()
 
 int TextShaper::faceFor(const Font &font)
 {
+    for (const Known &k : m_known)
+        if (k.bold == font.bold && k.italic == font.italic && k.family == font.family)
+            return k.face;
+    const int face = loadFace(font);
+    m_known.push_back({font.family, font.bold, font.italic, face});
+    return face;
+}
+
+int TextShaper::loadFace(const Font &font)
+{
     const QString file = fileFor(font.family, font.bold, font.italic);
     for (size_t i = 0; i < m_faces.size(); ++i)
         if (m_faces[i]->file == file)

@@ -56,6 +56,13 @@ private:
         std::vector<float> advance;
     };
     void fill(Face &face, char16_t c);
+    int loadFace(const Font &font);
+    struct Known {
+        QString family;
+        bool bold, italic;
+        int face;
+    };
+    std::vector<Known> m_known;
     std::vector<std::unique_ptr<Face>> m_faces;
 };
 

@@ -1,0 +1,51 @@
+#include "Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(Format, NumbersUseBrazilianSeparators)
+{
+    struct Case {
+        double value;
+        const char *format;
+        const char *expected;
+    } cases[] = {
+        {1234.5, "#,0.000;-#,0.000", "1.234,500"},
+        {-1234.5, "#,0.000;-#,0.000", "-1.234,500"},
+        {0, "#,0.000;-#,0.000", "0,000"},
+        {0.0004, "#,0.000;-#,0.000", "0,000"},
+        {1234567, "#,0;-#,0", "1.234.567"},
+        {-987654.4, "#,0;-#,0", "-987.654"},
+        {999.9996, "#,0.000", "1.000,000"},
+        {-5, "#,0", "-5"},
+        {12.5, "0.00", "12,50"},
+        {12.5, "#.##", "12,5"},
+        {3, "#,0;-#,0;zero", "3"},
+        {0, "#,0;-#,0;'zero'", "zero"},
+        {42, "", "42"},
+        {2.25, "", "2,25"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
+            << c.value << " " << c.format;
+}
+
+TEST(Format, DatesAndFieldValues)
+{
+    const QDateTime dt(QDate(2026, 1, 7), QTime(8, 5, 9));
+    EXPECT_EQ(formatDateTime(dt, "dd/mm/yyyy"), "07/01/2026");
+    EXPECT_EQ(formatDateTime(dt, "dd/mm/yyyy hh:nn"), "07/01/2026 08:05");
+    EXPECT_EQ(formatDateTime(dt, "d/m/yy h:n:s"), "7/1/26 8:5:9");
+
+    EXPECT_EQ(formatValue(QDate(2026, 2, 3), {}, false), "03/02/2026");
+    EXPECT_EQ(formatValue(QDateTime(QDate(2026, 2, 3), QTime(0, 0)), {}, false), "03/02/2026");
+    EXPECT_EQ(formatValue(QDateTime(QDate(2026, 2, 3), QTime(13, 4, 5)), {}, false), "03/02/2026 13:04:05");
+    EXPECT_EQ(formatValue(0.0, "#,0.000;-#,0.000", true), "");
+    EXPECT_EQ(formatValue(0, "#,0;-#,0", false), "0");
+    EXPECT_EQ(formatValue(QVariant(), "#,0", false), "");
+    EXPECT_EQ(formatValue(QString("ÁGUA"), {}, false), "ÁGUA");
+    EXPECT_EQ(formatValue(QString("1500.5"), "#,0.000", false), "1.500,500");
+}

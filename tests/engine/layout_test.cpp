@@ -1,0 +1,543 @@
+#include "EngineTestUtil.h"
+#include "TextShaper.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+constexpr double kTop = 6.35;             // default top margin
+constexpr double kBody = 297.0 - 12.7;     // printable height with default margins
+
+double lineHeight8()
+{
+    auto &s = TextShaper::instance();
+    return s.lineHeight(s.faceFor(makeFont(8))) * 8 * kMmPerPoint;
+}
+
+Calc *calc(Band &band, const QString &name, CalcKind kind, const QString &field, Group *reset, double left)
+{
+    Calc *c = band.add<Calc>(name, left, 0, 20, 4);
+    c->calc = kind;
+    c->field = field;
+    c->resetGroup = reset;
+    return c;
+}
+
+std::vector<double> tops(const PageModel &m, int page, const QString &name)
+{
+    std::vector<double> out;
+    for (const Found &f : find(m, page, name))
+        out.push_back(f.p->box.top());
+    return out;
+}
+
+} // namespace
+
+TEST(Layout, NestedGroupsBreakTogetherAndTotalsRestart)
+{
+    MemoryRowSource rows({"A", "B", "V", "N"});
+    rows.addRow({1, "x", 10, 1});
+    rows.addRow({1, "x", 20, QVariant()}); // a null still counts as a row
+    rows.addRow({1, "y", 5, 3});
+    rows.addRow({2, "y", 1, 4}); // same inner key: the outer break breaks it too
+    rows.addRow({2, "y", 2, 5});
+    Report r;
+    r.source = &rows;
+    Group *ga = r.addGroup("gA", "A");
+    Group *gb = r.addGroup("gB", "B");
+    ga->header.height = gb->header.height = 5;
+    ga->footer.height = gb->footer.height = 5;
+    r.detail.height = 5;
+    r.summary.height = 5;
+    dataText(ga->header, "hA", "A", 0);
+    dataText(gb->header, "hB", "B", 0);
+    calc(gb->footer, "countB", CalcKind::Count, "N", gb, 0);
+    calc(gb->footer, "sumB", CalcKind::Sum, "V", gb, 30);
+    calc(ga->footer, "countA", CalcKind::Count, "N", ga, 0);
+    calc(ga->footer, "sumA", CalcKind::Sum, "V", ga, 30);
+    calc(r.summary, "countAll", CalcKind::Count, "N", nullptr, 0);
+    calc(r.summary, "sumAll", CalcKind::Sum, "V", nullptr, 30)->displayFormat = "#,0.000;-#,0.000";
+
+    const PageModel m = layoutReport(r);
+    EXPECT_EQ(texts(m, "hA"), QStringList({"1", "2"}));
+    EXPECT_EQ(texts(m, "hB"), QStringList({"x", "y", "y"}));
+    EXPECT_EQ(texts(m, "countB"), QStringList({"2", "1", "2"}));
+    EXPECT_EQ(texts(m, "sumB"), QStringList({"30", "5", "3"}));
+    EXPECT_EQ(texts(m, "countA"), QStringList({"3", "2"}));
+    EXPECT_EQ(texts(m, "sumA"), QStringList({"35", "3"}));
+    EXPECT_EQ(texts(m, "countAll"), QStringList({"5"}));
+    EXPECT_EQ(texts(m, "sumAll"), QStringList({"38,000"}));
+
+    // order on the page: header A, header B, rows, footer B, footer A ...
+    const auto sumB = tops(m, 0, "sumB");
+    const auto sumA = tops(m, 0, "sumA");
+    ASSERT_EQ(sumB.size(), 3u);
+    ASSERT_EQ(sumA.size(), 2u);
+    EXPECT_LT(sumB[1], sumA[0]);
+    EXPECT_LT(sumA[0], sumB[2]);
+}
+
+TEST(Layout, GroupHeaderRepeatsOnContinuationPage)
+{
+    for (bool reprint : {true, false}) {
+        MemoryRowSource rows({"G", "K"});
+        for (int i = 0; i < 40; ++i)
+            rows.addRow({"OP1", i});
+        Report r;
+        r.source = &rows;
+        r.pageHeader.height = 10;
+        label(r.pageHeader, "title", "Cabeçalho da página", 0);
+        Group *g = r.addGroup("g", "G");
+        g->reprintHeader = reprint;
+        g->header.height = 8;
+        dataText(g->header, "opStrip", "G", 0);
+        r.detail.height = 10;
+        dataText(r.detail, "k", "K", 0);
+
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), 2) << reprint;
+        const auto onPage2 = find(m, 1, "opStrip");
+        if (reprint) {
+            ASSERT_EQ(onPage2.size(), 1u);
+            EXPECT_EQ(onPage2[0].text, "OP1");
+            EXPECT_NEAR(onPage2[0].p->box.top(), kTop + 10, 0.01); // right under the page header
+            EXPECT_NEAR(find(m, 1, "k")[0].p->box.top(), kTop + 18, 0.01);
+        } else {
+            EXPECT_TRUE(onPage2.empty());
+        }
+    }
+}
+
+TEST(Layout, KeepTogetherMovesAGroupThatFitsOnAPage)
+{
+    for (bool keep : {true, false}) {
+        MemoryRowSource rows({"G"});
+        for (int i = 0; i < 20; ++i)
+            rows.addRow({"G1"}); // 210 mm
+        for (int i = 0; i < 10; ++i)
+            rows.addRow({"G2"}); // 110 mm: not in the 74 mm left, fits on a page
+        for (int i = 0; i < 40; ++i)
+            rows.addRow({"G3"}); // taller than a page: never moved
+        Report r;
+        r.source = &rows;
+        Group *g = r.addGroup("g", "G");
+        g->keepTogether = keep;
+        g->header.height = 10;
+        dataText(g->header, "head", "G", 0);
+        r.detail.height = 10;
+        dataText(r.detail, "row", "G", 0);
+
+        const PageModel m = layoutReport(r);
+        auto pageOf = [&](const QString &text) {
+            for (int n = 0; n < m.pageCount(); ++n)
+                for (const Found &f : find(m, n, "head"))
+                    if (f.text == text)
+                        return n;
+            return -1;
+        };
+        EXPECT_EQ(pageOf("G1"), 0);
+        EXPECT_EQ(pageOf("G2"), keep ? 1 : 0) << keep;
+        EXPECT_EQ(pageOf("G3"), 1) << keep;
+        if (keep) {
+            EXPECT_NEAR(find(m, 1, "head")[0].p->box.top(), kTop, 0.01);
+            // the tall group flows on right after the moved one
+            EXPECT_NEAR(find(m, 1, "head")[1].p->box.top(), kTop + 110, 0.01);
+        }
+    }
+}
+
+TEST(Layout, WrappingMemoGrowsTheRowAndStretchesEveryRule)
+{
+    auto &shaper = TextShaper::instance();
+    const int face = shaper.faceFor(makeFont(8));
+    const double sizeMm = 8 * kMmPerPoint;
+    const double widest = std::max({shaper.widthEm(face, u"alfa"), shaper.widthEm(face, u"beta"),
+                                    shaper.widthEm(face, u"gamaa")}) * sizeMm;
+    const double lh = lineHeight8();
+
+    MemoryRowSource rows({"M", "K"});
+    rows.addRow({"alfa beta gamaa", 1});
+    rows.addRow({"curto", 2});
+    Report r;
+    r.source = &rows;
+    r.detail.height = 3.17;
+    r.detail.canGrow = true;
+    dataText(r.detail, "k", "K", 0, 0, 10, 3.17);
+    Memo *memo = r.detail.add<Memo>("memo", 100, 0, widest + 0.5, 3.14);
+    memo->field = "M";
+    memo->keepEmptyLines = false;
+    const double xs[] = {0, 20, 60, 99, 150};
+    for (double x : xs) {
+        Line *l = r.detail.add<Line>(QStringLiteral("rule%1").arg(x), x, 0, 0.3, 3.17);
+        l->setVertical();
+        l->stretchWithParent = true;
+        l->weight = 0.5;
+    }
+
+    const PageModel m = layoutReport(r);
+    ASSERT_EQ(m.pageCount(), 1);
+    EXPECT_EQ(texts(m, "memo"), QStringList({"alfa", "beta", "gamaa", "curto"}));
+    const auto k = tops(m, 0, "k");
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_NEAR(k[1] - k[0], 3 * lh, 0.01); // the first row is three lines high
+    for (double x : xs) {
+        const auto rules = find(m, 0, QStringLiteral("rule%1").arg(x));
+        ASSERT_EQ(rules.size(), 1u) << "one rule per run of rows at " << x;
+        EXPECT_NEAR(rules[0].p->box.top(), kTop, 0.01);
+        EXPECT_NEAR(rules[0].p->box.bottom(), kTop + 3 * lh + 3.17, 0.01);
+    }
+}
+
+TEST(Layout, MemoSplitsOrMovesWhole)
+{
+    const double lh = lineHeight8();
+    for (MemoOverflow overflow : {MemoOverflow::Split, MemoOverflow::KeepWhole}) {
+        MemoryRowSource rows({"M"});
+        QStringList lines;
+        for (int i = 1; i <= 12; ++i)
+            lines << QStringLiteral("linha %1").arg(i);
+        rows.addRow({lines.join('\n')});
+        Report r;
+        r.source = &rows;
+        r.title.height = kBody - 5.5 * lh; // room for five lines and a half
+        label(r.title, "title", "Título", 0);
+        r.detail.height = 3.17;
+        r.detail.canGrow = true;
+        Memo *memo = r.detail.add<Memo>("memo", 0, 0, 80, 3.17);
+        memo->field = "M";
+        memo->overflow = overflow;
+        Line *rule = r.detail.add<Line>("rule", 90, 0, 0.3, 3.17);
+        rule->setVertical();
+        rule->stretchWithParent = true;
+
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), 2);
+        const int first = int(find(m, 0, "memo").size());
+        const int second = int(find(m, 1, "memo").size());
+        if (overflow == MemoOverflow::Split) {
+            EXPECT_EQ(first, 5);
+            EXPECT_EQ(second, 7);
+            // the rule goes on across the page break
+            ASSERT_EQ(find(m, 0, "rule").size(), 1u);
+            ASSERT_EQ(find(m, 1, "rule").size(), 1u);
+            EXPECT_NEAR(find(m, 1, "rule")[0].p->box.top(), kTop, 0.01);
+            EXPECT_NEAR(find(m, 1, "memo")[0].p->box.top(), kTop, 0.01);
+        } else {
+            EXPECT_EQ(first, 0);
+            EXPECT_EQ(second, 12);
+        }
+        EXPECT_EQ(texts(m, "memo").size(), 12);
+        EXPECT_EQ(texts(m, "memo").last(), "linha 12");
+    }
+}
+
+TEST(Layout, RegionSitsUnderASubReportOfAnyHeight)
+{
+    for (int childRows : {0, 1, 5}) {
+        MemoryRowSource rows({"K"});
+        rows.addRow({1});
+        MemoryRowSource legend({"D"});
+        for (int i = 0; i < childRows; ++i)
+            legend.addRow({QStringLiteral("item %1").arg(i)});
+        Report r;
+        r.source = &rows;
+        r.detail.height = 4;
+        r.summary.height = 30;
+        r.summary.canGrow = true;
+        label(r.summary, "anchor", "Total", 0, 0);
+        SubReport *sub = r.summary.add<SubReport>("sub", 0, 5, 190, 5);
+        Report &child = sub->report();
+        child.source = &legend;
+        child.title.height = 6;
+        label(child.title, "childTitle", "Legenda", 0);
+        child.detail.height = 4;
+        dataText(child.detail, "childRow", "D", 0);
+        Region *region = r.summary.add<Region>("obs", 0, 12, 190, 10);
+        region->placedBelow = sub;
+        label(*region, "obsLabel", "Observação", 2, 1);
+
+        const PageModel m = layoutReport(r);
+        const double summaryTop = find(m, 0, "anchor")[0].p->box.top();
+        const double subHeight = childRows == 0 ? 0 : 6 + 4 * childRows;
+        EXPECT_EQ(int(find(m, 0, "childRow").size()), childRows);
+        ASSERT_EQ(find(m, 0, "obsLabel").size(), 1u);
+        EXPECT_NEAR(find(m, 0, "obsLabel")[0].p->box.top(), summaryTop + 5 + subHeight + 2 + 1, 0.01)
+            << childRows;
+    }
+}
+
+TEST(Layout, PageNumberWithPageCountOnEveryPage)
+{
+    MemoryRowSource rows({"K"});
+    for (int i = 0; i < 100; ++i)
+        rows.addRow({i});
+    Report r;
+    r.source = &rows;
+    r.detail.height = 10;
+    dataText(r.detail, "k", "K", 0);
+    r.pageFooter.height = 5;
+    auto *page = r.pageFooter.add<SystemVariable>("page", 150, 0.5, 47, 4);
+    page->variable = SystemVariableKind::PageNofM;
+    page->alignment = Align::Right;
+    auto *when = r.pageFooter.add<SystemVariable>("when", 60, 0.5, 40, 4);
+    when->variable = SystemVariableKind::PrintDateTime;
+
+    const PageModel m = layoutReport(r, fixedTime());
+    ASSERT_EQ(m.pageCount(), 4); // 27 rows of 10 mm per page
+    QStringList expected;
+    for (int i = 1; i <= 4; ++i)
+        expected << QStringLiteral("Página %1 de 4").arg(i);
+    EXPECT_EQ(texts(m, "page"), expected);
+    EXPECT_EQ(texts(m, "when")[0], "05/03/2026 14:30:00");
+    // right-aligned: the text ends at the box's right edge
+    const Found f = find(m, 3, "page")[0];
+    const auto x = m.pages[3].glyphXOf(*f.p);
+    EXPECT_LT(f.p->originX + x.back(), 6.35 + 197);
+    EXPECT_GT(f.p->originX, 6.35 + 150);
+    // footer at the bottom of each page
+    EXPECT_NEAR(f.p->box.top(), 297 - 6.35 - 5 + 0.5, 0.01);
+}
+
+TEST(Layout, NoDataGivesOneBlankPage)
+{
+    MemoryRowSource empty({"K"});
+    for (RowSource *source : {static_cast<RowSource *>(&empty), static_cast<RowSource *>(nullptr)}) {
+        Report r;
+        r.source = source;
+        r.pageHeader.height = 10;
+        label(r.pageHeader, "title", "Título", 0);
+        r.detail.height = 5;
+        dataText(r.detail, "k", "K", 0);
+        r.summary.height = 5;
+        label(r.summary, "total", "Total", 0);
+        int progressCalls = 0;
+        LayoutOptions o;
+        o.progress = [&](int) {
+            ++progressCalls;
+            return true;
+        };
+        const PageModel m = layoutReport(r, o);
+        ASSERT_EQ(m.pageCount(), 1);
+        EXPECT_TRUE(m.pages[0].items.empty());
+        EXPECT_EQ(progressCalls, 1);
+    }
+}
+
+TEST(Layout, EventsChangePositionWidthVisibilityAndCaption)
+{
+    MemoryRowSource rows({"K", "T"});
+    for (int i = 1; i <= 4; ++i)
+        rows.addRow({i, QStringLiteral("texto %1").arg(i)});
+    Report r;
+    r.source = &rows;
+    r.detail.height = 5;
+    DataText *moved = dataText(r.detail, "moved", "T", 10, 0, 10);
+    Label *hidden = label(r.detail, "hidden", "nunca", 80);
+    Label *odd = label(r.detail, "odd", "", 120);
+    int reportEvents = 0;
+    r.beforePrint = [&] {
+        ++reportEvents;
+        r.get<DataText>("moved").setLeftInch(2);   // 50.8 mm
+        r.get<DataText>("moved").setWidthInch(1.5);
+        r.get<Label>("hidden").visible = false;
+    };
+    QList<int> seen;
+    r.detail.beforePrint = [&] {
+        const int k = r.value("K").toInt();
+        seen << k;
+        odd->visible = k % 2 == 1;
+        odd->caption = QStringLiteral("linha %1").arg(k);
+    };
+    (void)moved;
+    (void)hidden;
+
+    const PageModel m = layoutReport(r);
+    EXPECT_EQ(reportEvents, 1);
+    EXPECT_EQ(seen, QList<int>({1, 2, 3, 4}));
+    const auto f = find(m, 0, "moved");
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_NEAR(f[0].p->box.left(), 6.35 + 50.8, 0.001);
+    EXPECT_NEAR(f[0].p->box.width(), 38.1, 0.001);
+    EXPECT_EQ(f[3].text, "texto 4");
+    EXPECT_TRUE(find(m, 0, "hidden").empty());
+    EXPECT_EQ(texts(m, "odd"), QStringList({"linha 1", "linha 3"}));
+    EXPECT_EQ(rows.currentRow(), 3); // the source followed the printed row
+}
+
+TEST(Layout, PageHeaderShowsTheFirstRowOfThePage)
+{
+    MemoryRowSource rows({"K"});
+    for (int i = 0; i < 60; ++i)
+        rows.addRow({i});
+    Report r;
+    r.source = &rows;
+    r.pageHeader.height = 10;
+    dataText(r.pageHeader, "first", "K", 0);
+    r.detail.height = 10;
+    dataText(r.detail, "k", "K", 0);
+    const PageModel m = layoutReport(r);
+    ASSERT_EQ(m.pageCount(), 3);
+    for (int n = 0; n < m.pageCount(); ++n)
+        EXPECT_EQ(find(m, n, "first")[0].text, find(m, n, "k")[0].text) << n;
+}
+
+TEST(Layout, RightAlignedAutoSizedTextGrowsToTheLeft)
+{
+    MemoryRowSource rows({"S"});
+    rows.addRow({"SIF 1234"});
+    rows.addRow({"SIF 1234 - CURRAL NOVO"});
+    Report r;
+    r.source = &rows;
+    r.detail.height = 5;
+    DataText *t = dataText(r.detail, "sif", "S", 160, 0, 24.41);
+    t->alignment = Align::Right;
+    t->autoSize = true;
+    const PageModel m = layoutReport(r);
+    const auto f = find(m, 0, "sif");
+    ASSERT_EQ(f.size(), 2u);
+    const double right = 6.35 + 184.41;
+    for (const Found &x : f)
+        EXPECT_NEAR(x.p->box.right(), right, 0.001);
+    EXPECT_LT(f[1].p->box.left(), f[0].p->box.left());
+    EXPECT_EQ(f[1].text, "SIF 1234 - CURRAL NOVO"); // not cut to the design width
+}
+
+TEST(Layout, NewPageGroupsAndRulesPerRunOfRows)
+{
+    MemoryRowSource rows({"OP"});
+    for (int op : {1, 1, 1, 2, 2})
+        rows.addRow({op});
+    Report r;
+    r.source = &rows;
+    Group *g = r.addGroup("op", "OP");
+    g->newPage = true;
+    g->footer.height = 5;
+    label(g->footer, "total", "TOTAL", 0);
+    r.detail.height = 4;
+    dataText(r.detail, "op", "OP", 10);
+    Line *rule = r.detail.add<Line>("rule", 0, 0, 0.3, 4);
+    rule->setVertical();
+    rule->stretchWithParent = true;
+    const PageModel m = layoutReport(r);
+    ASSERT_EQ(m.pageCount(), 2);
+    EXPECT_EQ(find(m, 0, "op").size(), 3u);
+    EXPECT_EQ(find(m, 1, "op").size(), 2u);
+    ASSERT_EQ(find(m, 0, "rule").size(), 1u);
+    EXPECT_NEAR(find(m, 0, "rule")[0].p->box.height(), 12, 0.01);
+}
+
+// Inputs that could make a naive layout loop or run away: it must end, with
+// everything placed.
+TEST(Layout, AlwaysTerminates)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Report &, MemoryRowSource &)> setUp;
+    };
+    const Case cases[] = {
+        {"keep-together group taller than a page",
+         [](Report &r, MemoryRowSource &rows) {
+             for (int i = 0; i < 100; ++i)
+                 rows.addRow({1, QString("x")});
+             Group *g = r.addGroup("g", "K");
+             g->keepTogether = true;
+             g->reprintHeader = true;
+             g->header.height = 10;
+             r.detail.height = 10;
+         }},
+        {"memo kept whole taller than a page",
+         [](Report &r, MemoryRowSource &rows) {
+             QStringList many;
+             for (int i = 0; i < 300; ++i)
+                 many << QStringLiteral("linha %1").arg(i);
+             rows.addRow({1, many.join('\n')});
+             r.detail.canGrow = true;
+             Memo *m = r.detail.add<Memo>("m", 0, 0, 50, 3);
+             m->field = "T";
+             m->overflow = MemoOverflow::KeepWhole;
+         }},
+        {"page header and footer taller than the page",
+         [](Report &r, MemoryRowSource &rows) {
+             for (int i = 0; i < 10; ++i)
+                 rows.addRow({i, QString("x")});
+             r.pageHeader.height = 250;
+             r.pageFooter.height = 100;
+             label(r.pageHeader, "h", "cabeçalho", 0);
+             r.detail.height = 10;
+         }},
+        {"reprinted headers taller than the page",
+         [](Report &r, MemoryRowSource &rows) {
+             for (int i = 0; i < 50; ++i)
+                 rows.addRow({1, QString("x")});
+             for (const char *name : {"a", "b"}) {
+                 Group *g = r.addGroup(name, "K");
+                 g->reprintHeader = true;
+                 g->header.height = 200;
+             }
+             r.detail.height = 10;
+         }},
+        {"a line of text taller than the page",
+         [](Report &r, MemoryRowSource &rows) {
+             rows.addRow({1, QString("GIGANTE")});
+             r.detail.canGrow = true;
+             Memo *m = r.detail.add<Memo>("m", 0, 0, 190, 3);
+             m->field = "T";
+             m->font.pointSize = 1500;
+         }},
+        {"absurd and invalid sizes",
+         [](Report &r, MemoryRowSource &rows) {
+             rows.addRow({1, QString("x")});
+             rows.addRow({2, QString("y")});
+             r.detail.height = std::nan("");
+             r.detail.canGrow = true;
+             Shape *s = r.detail.add<Shape>("s", 0, 0, 10, 1e12);
+             s->stretchWithParent = false;
+             r.detail.add<Shape>("n", 0, -std::numeric_limits<double>::infinity(), 10, -5);
+         }},
+    };
+    for (const Case &c : cases) {
+        MemoryRowSource rows({"K", "T"});
+        Report r;
+        r.source = &rows;
+        dataText(r.detail, "t", "T", 60);
+        c.setUp(r, rows);
+        const PageModel m = layoutReport(r);
+        EXPECT_GE(m.pageCount(), 1) << c.name;
+        EXPECT_LE(m.pageCount(), 200) << c.name;
+        if (QString(c.name).startsWith("memo")) {
+            EXPECT_EQ(texts(m, "m").size(), 300) << c.name;
+        } else if (!QString(c.name).startsWith("a line")) {
+            EXPECT_EQ(texts(m, "t").size(), rows.rowCount()) << c.name;
+        }
+    }
+}
+
+TEST(Layout, ProgressReportsPagesAndCanCancel)
+{
+    MemoryRowSource rows({"K"});
+    for (int i = 0; i < 200; ++i)
+        rows.addRow({i});
+    Report r;
+    r.source = &rows;
+    r.detail.height = 10;
+    dataText(r.detail, "k", "K", 0);
+    QList<int> reported;
+    LayoutOptions o;
+    o.progress = [&](int pages) {
+        reported << pages;
+        return true;
+    };
+    const PageModel m = layoutReport(r, o);
+    ASSERT_EQ(reported.size(), m.pageCount());
+    EXPECT_EQ(reported.first(), 1);
+    EXPECT_EQ(reported.last(), m.pageCount());
+
+    o.progress = [](int pages) { return pages < 3; };
+    EXPECT_THROW(layoutReport(r, o), LayoutCancelled);
+}

@@ -1,0 +1,170 @@
+#include "EngineTestUtil.h"
+#include "Render.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+// A small report with accents, numbers, a logo, groups and a footer.
+struct Fixture {
+    MemoryRowSource rows{{"OP", "PRODUTO", "PESO"}};
+    Report report;
+
+    Fixture()
+    {
+        rows.addRow({101, QString("Acém maturado"), 1234.5});
+        rows.addRow({101, QString("Contrafilé"), 10.25});
+        rows.addRow({102, QString("Músculo dianteiro"), 99.0});
+        report.source = &rows;
+        report.pageHeader.height = 20;
+        QImage logo(60, 20, QImage::Format_ARGB32);
+        logo.fill(QColor(30, 80, 160, 200));
+        Image *img = report.pageHeader.add<Image>("logo", 0, 0, 30, 10);
+        img->picture = logo;
+        Label *title = label(report.pageHeader, "title", "Rastreabilidade - Síntese de Produção", 60, 2, 130, 7);
+        title->font = makeFont(14, true);
+        title->alignment = Align::Right;
+        Group *g = report.addGroup("op", "OP");
+        g->header.height = 6;
+        Shape *bar = g->header.add<Shape>("bar", 0, 0, 197.3, 6);
+        bar->fill = QColor("#EFEFEF");
+        bar->border = false;
+        label(g->header, "opCaption", "Ordem de Produção:", 1, 1, 35, 4)->font = makeFont(8, true);
+        dataText(g->header, "opValue", "OP", 40, 1, 20, 4)->font = makeFont(8, true);
+        g->footer.height = 6;
+        Line *line = g->footer.add<Line>("footLine", 0, 0, 197.3, 1);
+        line->weight = 0.75;
+        Calc *sum = g->footer.add<Calc>("opSum", 100, 1, 30, 4);
+        sum->field = "PESO";
+        sum->resetGroup = g;
+        sum->displayFormat = "#,0.000;-#,0.000";
+        sum->alignment = Align::Right;
+        report.detail.height = 5;
+        dataText(report.detail, "produto", "PRODUTO", 5, 0.5, 80, 4);
+        DataText *peso = dataText(report.detail, "peso", "PESO", 100, 0.5, 30, 4);
+        peso->displayFormat = "#,0.000;-#,0.000";
+        peso->alignment = Align::Right;
+        report.pageFooter.height = 5;
+        label(report.pageFooter, "software", "LUMERA Software", 0, 0.5, 40, 4);
+        auto *page = report.pageFooter.add<SystemVariable>("page", 150, 0.5, 47, 4);
+        page->variable = SystemVariableKind::PageNofM;
+        page->alignment = Align::Right;
+    }
+};
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(Render, PdfIsCleanAndItsTextReadsBackInOrder)
+{
+    Fixture f;
+    const PageModel model = layoutReport(f.report, fixedTime());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Report.pdf");
+    const ExportResult result = exportPdf(model, path);
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-1.4"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_TRUE(bytes.contains("/FontFile2"));    // fonts embedded
+    EXPECT_TRUE(bytes.contains("+LiberationSans")); // as subsets
+    EXPECT_TRUE(bytes.contains("/ToUnicode"));
+
+    if (tool("qpdf").isEmpty() || tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "qpdf or pdftotext missing";
+    QProcess check;
+    check.start(tool("qpdf"), {"--check", path});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+    QProcess text;
+    text.start(tool("pdftotext"), {"-layout", path, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList expected = {"Rastreabilidade - Síntese de Produção", "Ordem de Produção:", "101",
+                                  "Acém maturado", "1.234,500", "Contrafilé", "10,250", "1.244,750",
+                                  "102", "Músculo dianteiro", "99,000", "LUMERA Software", "Página 1 de 1"};
+    qsizetype at = 0;
+    for (const QString &e : expected) {
+        const qsizetype found = out.indexOf(e, at);
+        EXPECT_GE(found, 0) << "missing or out of order: " << e.toStdString() << "\n" << out.toStdString();
+        if (found >= 0)
+            at = found + e.size();
+    }
+}
+
+TEST(Render, ExportsTellFailuresApart)
+{
+    Fixture f;
+    const PageModel model = layoutReport(f.report);
+    const QString missingDir = QStringLiteral("/nonexistent-dir-%1/Report.pdf").arg(QCoreApplication::applicationPid());
+    const ExportResult pdf = exportPdf(model, missingDir);
+    EXPECT_EQ(pdf.status, ExportStatus::NotWritable);
+    EXPECT_FALSE(pdf.message.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(missingDir));
+    EXPECT_EQ(exportPng(model, 0, missingDir + ".png").status, ExportStatus::NotWritable);
+    EXPECT_EQ(exportPng(model, 5, "/tmp/x.png").status, ExportStatus::Failed);
+    EXPECT_TRUE(defaultPdfPath().endsWith("/Report.pdf"));
+}
+
+TEST(Render, ImagesAndQtPdfComeFromTheSamePageModel)
+{
+    Fixture f;
+    const PageModel model = layoutReport(f.report);
+    const QImage img = renderPageImage(model, 0, 96);
+    EXPECT_EQ(img.width(), qRound(210 / 25.4 * 96));
+    EXPECT_EQ(img.height(), qRound(297 / 25.4 * 96));
+    // ink where the title is and nothing far below the content
+    auto inkIn = [&](QRect r) {
+        int ink = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ink += qGray(img.pixel(x, y)) < 128;
+        return ink;
+    };
+    const double k = 96 / 25.4;
+    EXPECT_GT(inkIn(QRect(int(100 * k), int(8 * k), int(95 * k), int(8 * k))), 50);
+    EXPECT_EQ(inkIn(QRect(int(10 * k), int(150 * k), int(150 * k), int(100 * k))), 0);
+
+    QTemporaryDir dir;
+    EXPECT_TRUE(exportPng(model, 0, dir.filePath("page.png"), 150).ok());
+    EXPECT_EQ(QImage(dir.filePath("page.png")).width(), qRound(210 / 25.4 * 150));
+    EXPECT_TRUE(exportPdfQt(model, dir.filePath("qt.pdf")).ok());
+    EXPECT_GT(QFileInfo(dir.filePath("qt.pdf")).size(), 1000);
+}
+
+TEST(Render, DumpHasOneLinePerPrimitive)
+{
+    Fixture f;
+    const PageModel model = layoutReport(f.report, fixedTime());
+    const QString dump = dumpPageModel(model);
+    const QStringList lines = dump.split('\n', Qt::SkipEmptyParts);
+    size_t primitives = 0;
+    for (const Page &p : model.pages)
+        primitives += p.items.size();
+    EXPECT_EQ(size_t(lines.size()), primitives + size_t(model.pageCount()));
+    EXPECT_EQ(lines[0], "page 1");
+    EXPECT_TRUE(dump.contains("text  peso x=106.35 y="));
+    EXPECT_TRUE(dump.contains("right Arial 8 \"1.234,500\""));
+    EXPECT_TRUE(dump.contains("rect  bar x=6.35"));
+    EXPECT_TRUE(dump.contains("fill=#efefef border=none"));
+    EXPECT_TRUE(dump.contains("image logo"));
+    // the same definition lays out the same way twice
+    EXPECT_EQ(dumpPageModel(layoutReport(f.report, fixedTime())), dump);
+}
