@@ -40,8 +40,8 @@ ModuleSettings ModuleSettings::load()
     QString driver, rolePassword;
     if (QFileInfo::exists(configPath)) {
         QSettings ini(configPath, QSettings::IniFormat);
-        driver = ini.value(QStringLiteral("database/driver")).toString();
-        rolePassword = ini.value(QStringLiteral("session/role_password")).toString();
+        driver = ini.value(QStringLiteral("modulo/driver")).toString();
+        rolePassword = ini.value(QStringLiteral("papel/senha")).toString();
     }
     if (qEnvironmentVariableIsSet("DESOSSA_DB_DRIVER"))
         driver = qEnvironmentVariable("DESOSSA_DB_DRIVER");

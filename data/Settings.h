@@ -7,7 +7,8 @@
 //   DESOSSA_ROLE_PASSWORD  password of the role enabled at every connect
 //   DESOSSA_CONFIG         path of the INI file; by default "relatorios_desossa.ini"
 //                          in the host program's folder
-// INI keys: [database] driver=...   [session] role_password=...
+// INI keys: [modulo] driver=...   [papel] senha=... (the demo configuration's role
+// section)
 
 #include <QString>
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "module/relatorios_desossa.h"
+
+#include <QLibrary>
+#include <QMainWindow>
+
+class QLabel;
+
+class JanelaHospedeiro : public QMainWindow {
+    Q_OBJECT
+public:
+    JanelaHospedeiro(const QString &biblioteca, const QString &arquivoConfig, QWidget *parent = nullptr);
+    ~JanelaHospedeiro() override;
+
+    // Loads the module and connects it; false (after telling the user) on failure.
+    bool inicia();
+    void abreRelatorio(const QString &relatorio, bool modal);
+    void trocaEmpresa();
+    // Releases the module (LibExit) and unloads it.
+    void finaliza();
+
+private:
+    bool confere(int status, const QString &acao);
+    QString textoDeConexao() const;
+    QString servidor() const;
+
+    QLibrary m_biblioteca;
+    QString m_arquivoConfig;
+    QLabel *m_situacao = nullptr;
+    DBSyncXE_t m_dbSync = nullptr;
+    SetEmpresa_t m_setEmpresa = nullptr;
+    Ex_F_Relatorio_t m_r13v6 = nullptr, m_r13v7 = nullptr, m_r20 = nullptr;
+    LibExit_t m_libExit = nullptr;
+    UltimoErro_t m_ultimoErro = nullptr;
+};

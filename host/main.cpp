@@ -1,0 +1,83 @@
+// Stand-in for the plant system: loads the report module at run time, connects it with
+// the settings of a configuration file and opens its reports from a menu.
+//
+//   desossa_host [--config FILE] [--modulo LIBRARY] [--abrir r13v7|r13v6|r20] [--modal]
+
+#include "host/JanelaHospedeiro.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+bool haTela()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString bibliotecaPadrao()
+{
+    const QDir pasta(QCoreApplication::applicationDirPath());
+    for (const QString &candidato : {pasta.filePath(QStringLiteral("librelatorios_desossa.so")),
+                                     pasta.filePath(QStringLiteral("../module/librelatorios_desossa.so"))}) {
+        if (QFileInfo::exists(candidato))
+            return QFileInfo(candidato).canonicalFilePath();
+    }
+    return QStringLiteral("librelatorios_desossa.so");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!haTela()) {
+        std::fputs("Sem tela disponível: este programa abre janelas. Defina DISPLAY (sessão gráfica),\n"
+                   "ou rode com xvfb-run, ou com QT_QPA_PLATFORM=offscreen para testes.\n",
+                   stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sistema da Planta"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QCommandLineParser opcoes;
+    opcoes.setApplicationDescription(QStringLiteral("Programa hospedeiro de demonstração dos relatórios da desossa."));
+    opcoes.addHelpOption();
+    QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Arquivo de configuração da conexão."),
+                              QStringLiteral("arquivo"));
+    QCommandLineOption modulo(QStringLiteral("modulo"), QStringLiteral("Biblioteca do módulo de relatórios."),
+                              QStringLiteral("biblioteca"), bibliotecaPadrao());
+    QCommandLineOption abrir(QStringLiteral("abrir"), QStringLiteral("Relatório aberto ao iniciar: r13v7, r13v6 ou r20."),
+                             QStringLiteral("relatorio"));
+    QCommandLineOption modal(QStringLiteral("modal"), QStringLiteral("Abre o relatório de --abrir modal."));
+    opcoes.addOptions({config, modulo, abrir, modal});
+    opcoes.process(app);
+
+    QString arquivoConfig = opcoes.value(config);
+    if (arquivoConfig.isEmpty()) {
+        // host.ini beside the program, else the demo configuration of the source tree
+        const QDir pasta(QCoreApplication::applicationDirPath());
+        arquivoConfig = pasta.filePath(QStringLiteral("host.ini"));
+        if (!QFileInfo::exists(arquivoConfig))
+            arquivoConfig = QDir::cleanPath(pasta.filePath(QStringLiteral(DESOSSA_SOURCE_DIR "/config/demo.ini")));
+    }
+
+    JanelaHospedeiro janela(opcoes.value(modulo), arquivoConfig);
+    janela.show();
+    if (!janela.inicia())
+        return 1;
+    if (opcoes.isSet(abrir)) {
+        const QString relatorio = opcoes.value(abrir);
+        const bool ehModal = opcoes.isSet(modal);
+        QTimer::singleShot(0, &janela, [&janela, relatorio, ehModal] { janela.abreRelatorio(relatorio, ehModal); });
+    }
+    const int resultado = app.exec();
+    janela.finaliza();
+    return resultado;
+}

@@ -1,0 +1,228 @@
+// The global data module and the database routines on a small embedded database.
+
+#include "BancoDeTeste.h"
+
+#include "data/Global_Library.h"
+#include "data/Query.h"
+#include "data/RotinasBanco.h"
+
+#include <gtest/gtest.h>
+
+using data::DatabaseError;
+using data::FieldType;
+
+namespace {
+
+class BancoTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        banco = std::make_unique<BancoDeTeste>();
+        banco->executa({QStringLiteral("INSERT INTO VELTO_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (1, 'Empresa Um', ?)")},
+                       {BancoDeTeste::bitmap()});
+        banco->executa({QStringLiteral("INSERT INTO VELTO_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (2, 'Empresa Dois', NULL)")});
+        banco->executa({QStringLiteral("INSERT INTO VELTO_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) VALUES (3, 'Empresa Tres', ?)")},
+                       {QByteArray("isto nao e um bitmap")});
+        banco->executa({
+            QStringLiteral("INSERT INTO VELTO_PCP__FAMILIA VALUES (1, 10, 'TRASEIRO SERROTE', 1, 1)"),
+            QStringLiteral("INSERT INTO VELTO_PCP__FAMILIA VALUES (2, 20, NULL, 3, 1)"),
+            QStringLiteral("INSERT INTO VELTO_PCP__FAMILIA VALUES (3, 30, 'DIANTEIRO', 3, 0)"),
+        });
+        Global_Library = new TGlobal_Library;
+        conexao().setDatabase(banco->arquivo);
+        conexao().setUserName(BancoDeTeste::kUsuario);
+        conexao().setPassword(BancoDeTeste::kSenha);
+        conexao().setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        conexao().trace = [this](const QString &comando) { comandos.append(comando); };
+    }
+    void TearDown() override
+    {
+        delete Global_Library;
+        Global_Library = nullptr;
+        banco.reset();
+    }
+
+    data::Connection &conexao() { return Global_Library->DBXConnection; }
+
+    std::unique_ptr<BancoDeTeste> banco;
+    QStringList comandos;
+};
+
+} // namespace
+
+TEST_F(BancoTeste, PreparacaoDaSessaoTemTresComandosEmOrdem)
+{
+    conexao().setParam(QStringLiteral("default company"), QStringLiteral("2"));
+    conexao().open();
+    EXPECT_EQ(comandos, (QStringList{
+                            QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ***"),
+                            QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"),
+                            QStringLiteral("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:empresa); END;"),
+                        }));
+    EXPECT_FALSE(comandos.join(QString()).contains(BancoDeTeste::kSenhaPapel));
+    EXPECT_EQ(EmpresaAtual(), QVariant(2));
+}
+
+TEST_F(BancoTeste, EmpresaPadraoVaziaOuNaoNumericaDaZero)
+{
+    struct Caso {
+        QString texto;
+        int empresa;
+    } casos[] = {{QString(), 0}, {QStringLiteral("abc"), 0}, {QStringLiteral("3"), 3}};
+    for (const Caso &c : casos) {
+        conexao().setParam(QStringLiteral("DEFAULT COMPANY"), c.texto);
+        comandos.clear();
+        conexao().open();
+        EXPECT_EQ(comandos.size(), 3) << c.texto.toStdString();
+        EXPECT_EQ(EmpresaAtual().toInt(), c.empresa) << c.texto.toStdString();
+        EXPECT_EQ(EmpresaAtual().typeId(), QMetaType::Int);
+        conexao().close();
+    }
+}
+
+TEST_F(BancoTeste, SenhaDoPapelErradaFalhaComAMensagemDoBanco)
+{
+    qputenv("DESOSSA_ROLE_PASSWORD", "OUTRASENHA9");
+    try {
+        conexao().open();
+        FAIL() << "the connection must fail";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ORA-01979"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("OUTRASENHA9")));
+    }
+    qunsetenv("DESOSSA_ROLE_PASSWORD");
+    EXPECT_FALSE(conexao().isOpen());
+    EXPECT_EQ(comandos.size(), 1) << "nothing runs after the failed step";
+}
+
+TEST_F(BancoTeste, SenhaDoPapelComSimbolosERecusadaAntesDoBanco)
+{
+    qputenv("DESOSSA_ROLE_PASSWORD", "X; DROP TABLE T");
+    EXPECT_THROW(conexao().open(), DatabaseError);
+    qunsetenv("DESOSSA_ROLE_PASSWORD");
+    EXPECT_TRUE(comandos.isEmpty());
+    EXPECT_FALSE(conexao().isOpen());
+}
+
+TEST_F(BancoTeste, SenhaDoUsuarioErradaFalha)
+{
+    conexao().setPassword(QStringLiteral("errada"));
+    EXPECT_THROW(conexao().open(), DatabaseError);
+    EXPECT_FALSE(conexao().isOpen());
+    EXPECT_TRUE(comandos.isEmpty());
+}
+
+TEST_F(BancoTeste, SetEmpresaEReconexaoVoltaAEmpresaPadrao)
+{
+    conexao().open();
+    Global_Library->SetEmpresa(3);
+    EXPECT_EQ(EmpresaAtual().toInt(), 3);
+    EXPECT_EQ(conexao().param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
+    conexao().close();
+    conexao().open();
+    EXPECT_EQ(EmpresaAtual().toInt(), 1);
+}
+
+TEST_F(BancoTeste, BuscaValorNuloVersusTextoVazio)
+{
+    conexao().open();
+    const QString tabela = QStringLiteral("VELTO_PCP.FAMILIA");
+    EXPECT_EQ(BuscaValor(tabela, QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_FAMILIA"), QString(), 10),
+              QVariant(QStringLiteral("TRASEIRO SERROTE")));
+    const QVariant vazio = BuscaValor(tabela, QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_FAMILIA"), QString(), 20);
+    EXPECT_FALSE(vazio.isNull());
+    EXPECT_EQ(vazio.toString(), QString());
+    EXPECT_TRUE(BuscaValor(tabela, QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_FAMILIA"), QString(), 99).isNull());
+    // The extra condition narrows the row; numbers come back as text.
+    EXPECT_TRUE(BuscaValor(tabela, QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_FAMILIA"),
+                           QStringLiteral("ATIVO = 1"), 30).isNull());
+    EXPECT_EQ(BuscaValor(tabela, QStringLiteral("REFERENCIA_RASTREABILIDADE"), QStringLiteral("CODIGO_FAMILIA"),
+                         QString(), 30), QVariant(QStringLiteral("3")));
+    // A typed key is bound, never part of the statement.
+    EXPECT_TRUE(BuscaValor(tabela, QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), QString(),
+                           QStringLiteral("X' OR '1'='1")).isNull());
+    EXPECT_THROW(BuscaValor(QStringLiteral("VELTO_PCP.FAMILIA; DELETE X"), QStringLiteral("DESCRICAO"),
+                            QStringLiteral("CODIGO_FAMILIA"), QString(), 10), DatabaseError);
+}
+
+TEST_F(BancoTeste, CarregaLogotipoNuncaFalha)
+{
+    EXPECT_FALSE(CarregaLogotipo().has_value()) << "closed connection";
+    conexao().open();
+    const std::optional<QImage> logo = CarregaLogotipo();
+    ASSERT_TRUE(logo.has_value());
+    EXPECT_EQ(logo->size(), QSize(8, 4));
+    Global_Library->SetEmpresa(2);
+    EXPECT_FALSE(CarregaLogotipo().has_value()) << "null logo";
+    Global_Library->SetEmpresa(3);
+    EXPECT_FALSE(CarregaLogotipo().has_value()) << "corrupt logo";
+    Global_Library->SetEmpresa(99);
+    EXPECT_FALSE(CarregaLogotipo().has_value()) << "no company row";
+}
+
+TEST_F(BancoTeste, ClausulaInGravaCadaTipoNaSuaColuna)
+{
+    conexao().open();
+    LimpaClausulaIn(7);
+    InsereClausulaIn(7, 12);
+    InsereClausulaIn(7, 2.5);
+    InsereClausulaIn(7, QVariant::fromValue<short>(3));
+    InsereClausulaIn(7, QVariant::fromValue<uchar>(4));
+    InsereClausulaIn(7, QDate(2025, 3, 5));
+    InsereClausulaIn(7, QStringLiteral("EXP"));
+    InsereClausulaIn(8, 1);
+    EXPECT_THROW(InsereClausulaIn(7, QVariant(qint64(5))), DatabaseError);
+
+    data::Query q(conexao());
+    q.setSql(QStringLiteral("SELECT NUMERO, DATA, CARACTER FROM VELTO.CLAUSULA_IN WHERE CHAVE = :c ORDER BY NUMERO, DATA, CARACTER"));
+    q.param(QStringLiteral("C")).setInteger(7);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 6);
+    QStringList linhas;
+    for (; !q.eof(); q.next())
+        linhas << QStringLiteral("%1|%2|%3").arg(q.field(0).asString(),
+                                                 q.field(1).asDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                                 q.field(2).asString());
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("||EXP"), QStringLiteral("|05/03/2025|"), QStringLiteral("2,5||"),
+                                   QStringLiteral("3||"), QStringLiteral("4||"), QStringLiteral("12||")}));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).type(), FieldType::DateTime);
+
+    LimpaClausulaIn(7);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 0);
+    q.param(QStringLiteral("c")).setInteger(8);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1) << "clearing one key leaves the others";
+}
+
+TEST_F(BancoTeste, DataHoraDoServidorGuardaAHora)
+{
+    conexao().open();
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime servidor = DataHoraServidor();
+    EXPECT_GE(servidor, antes);
+    EXPECT_LE(servidor, QDateTime::currentDateTime().addSecs(2));
+}
+
+TEST_F(BancoTeste, TiposDasColunasEParametrosDeData)
+{
+    conexao().open();
+    data::Query q(conexao());
+    q.sql() << QStringLiteral("SELECT F.CODIGO_FAMILIA, F.DESCRICAO, F.REFERENCIA_RASTREABILIDADE,")
+            << QStringLiteral("       F.ID_FAMILIA * 1.5 FATOR, :DIA + 0.5 MEIO_DIA")
+            << QStringLiteral("  FROM VELTO_PCP.FAMILIA F WHERE F.ATIVO = :Ativo ORDER BY F.CODIGO_FAMILIA");
+    q.param(QStringLiteral("ativo")).setInteger(1);
+    q.param(QStringLiteral("dia")).setDate(QDate(2025, 3, 5));
+    q.setFieldType(QStringLiteral("meio_dia"), FieldType::DateTime);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CODIGO_FAMILIA")).type(), FieldType::Int32);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DESCRICAO")).type(), FieldType::Text);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("REFERENCIA_RASTREABILIDADE")).type(), FieldType::Int8);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("FATOR")).type(), FieldType::Double);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("MEIO_DIA")).asDateTime(), QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("FATOR")).asFloat(), 1.5);
+
+    q.setSql(QStringLiteral("SELECT X FROM TABELA_QUE_NAO_EXISTE"));
+    EXPECT_THROW(q.open(), DatabaseError);
+}
