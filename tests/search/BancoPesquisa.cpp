@@ -1,0 +1,89 @@
+#include "BancoPesquisa.h"
+
+#include "data/Query.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+BancoPesquisa::BancoPesquisa()
+{
+    const QString arquivo = m_pasta.filePath(QStringLiteral("pesquisa.db"));
+    {
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("criaPesquisa"));
+        bruto.setDatabaseName(arquivo);
+        bruto.open();
+        bruto.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("criaPesquisa"));
+    conexao.setDriverName(QStringLiteral("QSQLITE"));
+    conexao.setDatabase(arquivo);
+    conexao.open();
+    executa(QStringLiteral("CREATE TABLE PRODUTO (CODIGO NUMBER(6), DESCRICAO VARCHAR2(60), "
+                           "PRECO NUMBER(10,2), ATIVO NUMBER(1))"));
+    const char *linhas[] = {
+        "1, 'Acém', 19.9, 1",
+        "2, 'Açougue Central', 5, 1",
+        "3, 'Contrafilé', 49.9, 1",
+        "4, 'Corte O''Brien', 12, 1",
+        "5, 'Picanha', 89.9, 0",
+        "6, 'Fraldinha', 39.9, 0",
+        "12, 'Maminha', 45, 1",
+        "13, NULL, 1, 1",
+    };
+    for (const char *linha : linhas)
+        executa(QStringLiteral("INSERT INTO PRODUTO VALUES (%1)").arg(QString::fromUtf8(linha)));
+    conexao.trace = [this](const QString &sql) { executadas.append(sql); };
+}
+
+BancoPesquisa::~BancoPesquisa() { conexao.close(); }
+
+void BancoPesquisa::executa(const QString &sql)
+{
+    data::Query q(conexao);
+    q.setSql(sql);
+    q.execute();
+}
+
+bool BancoPesquisa::temSemanticaOracle()
+{
+    data::Query q(conexao);
+    q.setSql(QStringLiteral("SELECT UPPER('ç') U, CASE WHEN 'a' LIKE 'A' THEN 1 ELSE 0 END L FROM PRODUTO"));
+    q.open();
+    return q.field(0).asString() == QStringLiteral("Ç") && q.field(1).asInteger() == 0;
+}
+
+void quandoAberta(TCF_PesquisaBase7 &dialogo, std::function<void()> acao)
+{
+    auto ligacao = std::make_shared<QMetaObject::Connection>();
+    QPointer<TCF_PesquisaBase7> guarda(&dialogo);
+    *ligacao = QObject::connect(
+        &dialogo, &TCF_PesquisaBase7::exibida, &dialogo,
+        [ligacao, guarda, acao] {
+            QObject::disconnect(*ligacao);
+            if (guarda && guarda->isVisible())
+                acao();
+        },
+        Qt::QueuedConnection);
+    auto *vigia = new QTimer(&dialogo);
+    vigia->setSingleShot(true);
+    QObject::connect(vigia, &QTimer::timeout, &dialogo, [guarda] {
+        if (guarda && guarda->isVisible()) {
+            ADD_FAILURE() << "o diálogo ficou aberto";
+            guarda->reject();
+        }
+    });
+    QObject::connect(&dialogo, &QDialog::finished, vigia, &QObject::deleteLater);
+    vigia->start(10000);
+}
+
+QStringList colunaDaGrade(TCF_PesquisaBase7 &dialogo, int colunaGrade)
+{
+    QStringList textos;
+    QAbstractItemModel *modelo = dialogo.grade->model();
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        textos.append(modelo->index(linha, colunaGrade).data().toString());
+    return textos;
+}
