@@ -52,7 +52,13 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-TCF_Global_Form7::~TCF_Global_Form7() = default;
+TCF_Global_Form7::~TCF_Global_Form7()
+{
+    // The controls die after this part of the window: stop them from
+    // reaching back into it.
+    for (QWidget *control : m_exitHandlers.keys())
+        disconnect(control, &QObject::destroyed, this, nullptr);
+}
 
 QWidget *TCF_Global_Form7::ClientArea() const { return ui->ClientArea; }
 
@@ -130,12 +136,13 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
         guarded(this, [&] { consumed = FormKeyPress(widget, static_cast<QKeyEvent *>(event)); });
         return consumed;
     }
-    case QEvent::FocusOut: {
+    case QEvent::FocusOut: { // seen here through the application-wide filter
         auto *control = qobject_cast<QWidget *>(watched);
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Switching to another window or a menu is not leaving the control.
-        if (control && m_exitHandlers.contains(control) && reason != Qt::ActiveWindowFocusReason
-            && reason != Qt::PopupFocusReason)
+        // A TNumEdit runs its exit handler itself, after its range check.
+        if (control && m_exitHandlers.contains(control) && !qobject_cast<TNumEdit *>(control)
+            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             runExitHandler(control);
         break;
     }
@@ -151,8 +158,6 @@ void TCF_Global_Form7::setExitHandler(QWidget *control, std::function<void()> ha
     connect(control, &QObject::destroyed, this, [this, control] { m_exitHandlers.remove(control); });
     if (auto *numEdit = qobject_cast<TNumEdit *>(control))
         numEdit->OnExit = [this, control] { runExitHandler(control); };
-    else
-        control->installEventFilter(this);
 }
 
 void TCF_Global_Form7::runExitHandler(QWidget *control)
