@@ -9,11 +9,8 @@
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
 #include "print/PrintReport.h"
-#if __has_include("search/C_PesquisaGlobal7Report.h")
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
-#define TEM_PESQUISAS 1
-#endif
 #include "ui_U_RMapeamentoDesossaV7.h"
 
 #include <QCheckBox>
@@ -142,7 +139,6 @@ TF_RMapeamentoDesossaV7::TF_RMapeamentoDesossaV7(QWidget *parent)
         QMessageBox caixa(icone, windowTitle(), texto, QMessageBox::Ok, this);
         caixa.exec();
     };
-#ifdef TEM_PESQUISAS
     PesquisaRelatorio = [](const QString &sql) -> std::optional<QStringList> {
         if (!F_PesquisaGlobal7Report)
             throw std::runtime_error("A pesquisa não está disponível.");
@@ -154,7 +150,6 @@ TF_RMapeamentoDesossaV7::TF_RMapeamentoDesossaV7(QWidget *parent)
         std::unique_ptr<TF_PesquisaMultiplaSelecao7> pesquisa(new TF_PesquisaMultiplaSelecao7(nullptr));
         return pesquisa->Open(sql, 1, 2, 3, QString());
     };
-#endif
     Visualiza = [](engine::Report &) {
         throw std::runtime_error("A visualização do relatório ainda não está disponível.");
     };
