@@ -51,6 +51,9 @@ struct Block {
     Pools pools;
     std::vector<std::pair<double, double>> atoms;
     std::vector<Pending> pending;
+    // Items printed again on a continuation, with the top of the band or
+    // region they belong to (block coordinates).
+    std::vector<std::pair<int, double>> reprintTops;
     double height = 0;
     int row = -1;
     bool keepWhole = false;
@@ -94,6 +97,8 @@ void appendBlock(Block &to, const Block &from, double dy)
     }
     for (const Pending &p : from.pending)
         to.pending.push_back({p.item + base, p.variable});
+    for (auto [i, t] : from.reprintTops)
+        to.reprintTops.emplace_back(i + base, t + dy);
 }
 
 // Content built apart (memo lines, a region, a sub-report) joins its element's
@@ -742,6 +747,19 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
     const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
     const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
     const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
+    const size_t before = c.items.size();
+    struct RecordReprint {
+        Block &c;
+        size_t before;
+        bool on;
+        ~RecordReprint()
+        {
+            if (on)
+                for (size_t i = before; i < c.items.size(); ++i)
+                    if (c.flags[i] & Reprint)
+                        c.reprintTops.emplace_back(int(i), 0.0);
+        }
+    } record{c, before, reprint != 0};
     switch (e.kind()) {
     case ElementKind::Label: {
         const auto &l = static_cast<const Label &>(e);
@@ -1123,45 +1141,44 @@ double LayoutEngine::findCut(const Block &b, double avail) const
 
 void LayoutEngine::split(const Block &b, double cut, Block &top, Block &rest)
 {
-    auto addPending = [&](const Block &src, size_t i, Block &dst) {
-        for (const Pending &p : src.pending)
-            if (p.item == int(i))
-                dst.pending.push_back({int(dst.items.size()) - 1, p.variable});
+    std::vector<int> pendingOf(b.items.size(), -1);
+    for (size_t k = 0; k < b.pending.size(); ++k)
+        pendingOf[size_t(b.pending[k].item)] = int(k);
+    std::vector<double> rowTop(b.items.size(), -1);
+    for (auto [i, t] : b.reprintTops)
+        rowTop[size_t(i)] = t;
+    auto copyTo = [&](size_t i, Block &dst, double dy) {
+        copyPrimitive(b.items[i], b.pools, dst.items, dst.pools, dy);
+        dst.flags.push_back(b.flags[i]);
+        if (pendingOf[i] >= 0)
+            dst.pending.push_back({int(dst.items.size()) - 1, b.pending[size_t(pendingOf[i])].variable});
+        if (rowTop[i] >= 0)
+            dst.reprintTops.emplace_back(int(dst.items.size()) - 1, std::max(0.0, rowTop[i] + dy));
     };
     for (size_t i = 0; i < b.items.size(); ++i) {
         const Primitive &p = b.items[i];
         const quint8 f = b.flags[i];
         const double y0 = itemTop(p), y1 = itemBottom(p);
+        const bool downwards = p.box.top() <= p.box.bottom();
         if ((f & Clip) && y0 < cut - kEps && y1 > cut + kEps) {
-            copyPrimitive(p, b.pools, top.items, top.pools, 0);
-            top.flags.push_back(f);
-            Primitive &t = top.items.back();
-            if (p.box.top() <= p.box.bottom())
-                t.box.setBottom(cut);
-            else
-                t.box.setTop(cut);
-            copyPrimitive(p, b.pools, rest.items, rest.pools, -cut);
-            rest.flags.push_back(f);
-            Primitive &r = rest.items.back();
-            if (p.box.top() <= p.box.bottom())
-                r.box.setTop(0);
-            else
-                r.box.setBottom(0);
+            // a rule or fill that crosses the cut goes on on the next page
+            copyTo(i, top, 0);
+            QRectF &t = top.items.back().box;
+            downwards ? t.setBottom(cut) : t.setTop(cut);
+            copyTo(i, rest, -cut);
+            QRectF &r = rest.items.back().box;
+            downwards ? r.setTop(0) : r.setBottom(0);
             continue;
         }
-        if (y0 < cut - kEps || (y0 <= cut + kEps && y1 <= cut + kEps && y0 < cut + kEps && y1 > y0 && y1 <= cut)) {
-            copyPrimitive(p, b.pools, top.items, top.pools, 0);
-            top.flags.push_back(f);
-            addPending(b, i, top);
-            if (f & Reprint) {
-                copyPrimitive(p, b.pools, rest.items, rest.pools, 0);
-                rest.flags.push_back(f);
-                addPending(b, i, rest);
+        if (y0 < cut - kEps || (y1 <= cut + kEps && y0 < cut + kEps && y1 > y0)) {
+            copyTo(i, top, 0);
+            if ((f & Reprint) && rowTop[i] >= 0 && rowTop[i] < cut && b.height > cut + kEps) {
+                // again on the continuation, as far from its top as from its row's
+                copyTo(i, rest, -rowTop[i]);
+                rest.reprintTops.back().second = 0;
             }
         } else {
-            copyPrimitive(p, b.pools, rest.items, rest.pools, -cut);
-            rest.flags.push_back(f);
-            addPending(b, i, rest);
+            copyTo(i, rest, -cut);
         }
     }
     top.height = cut;

@@ -164,6 +164,7 @@ TEST(Layout, WrappingMemoGrowsTheRowAndStretchesEveryRule)
     MemoryRowSource rows({"M", "K"});
     rows.addRow({"alfa beta gamaa", 1});
     rows.addRow({"curto", 2});
+    rows.addRow({"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 3}); // a word wider than the memo
     Report r;
     r.source = &rows;
     r.detail.height = 3.17;
@@ -182,15 +183,22 @@ TEST(Layout, WrappingMemoGrowsTheRowAndStretchesEveryRule)
 
     const PageModel m = layoutReport(r);
     ASSERT_EQ(m.pageCount(), 1);
-    EXPECT_EQ(texts(m, "memo"), QStringList({"alfa", "beta", "gamaa", "curto"}));
+    const QStringList lines = texts(m, "memo");
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 4), QStringList({"alfa", "beta", "gamaa", "curto"}));
+    EXPECT_EQ(lines.mid(4).join(""), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const Found &f : find(m, 0, "memo")) {
+        const auto x = m.pages[0].glyphXOf(*f.p);
+        EXPECT_LE(x.back(), widest + 0.5) << f.text.toStdString(); // every line starts its last glyph inside
+    }
     const auto k = tops(m, 0, "k");
-    ASSERT_EQ(k.size(), 2u);
+    ASSERT_EQ(k.size(), 3u);
     EXPECT_NEAR(k[1] - k[0], 3 * lh, 0.01); // the first row is three lines high
     for (double x : xs) {
         const auto rules = find(m, 0, QStringLiteral("rule%1").arg(x));
         ASSERT_EQ(rules.size(), 1u) << "one rule per run of rows at " << x;
         EXPECT_NEAR(rules[0].p->box.top(), kTop, 0.01);
-        EXPECT_NEAR(rules[0].p->box.bottom(), kTop + 3 * lh + 3.17, 0.01);
+        EXPECT_NEAR(rules[0].p->box.bottom(), kTop + 3 * lh + 3.17 + (lines.size() - 4) * lh, 0.01);
     }
 }
 
@@ -215,6 +223,8 @@ TEST(Layout, MemoSplitsOrMovesWhole)
         Line *rule = r.detail.add<Line>("rule", 90, 0, 0.3, 3.17);
         rule->setVertical();
         rule->stretchWithParent = true;
+        Label *key = label(r.detail, "key", "OP 7", 100, 0.27, 20, 3);
+        key->reprintOnOverflow = true;
 
         const PageModel m = layoutReport(r);
         ASSERT_EQ(m.pageCount(), 2);
@@ -228,7 +238,11 @@ TEST(Layout, MemoSplitsOrMovesWhole)
             ASSERT_EQ(find(m, 1, "rule").size(), 1u);
             EXPECT_NEAR(find(m, 1, "rule")[0].p->box.top(), kTop, 0.01);
             EXPECT_NEAR(find(m, 1, "memo")[0].p->box.top(), kTop, 0.01);
+            // the row's key is printed again on the continuation, at its place in the row
+            ASSERT_EQ(find(m, 1, "key").size(), 1u);
+            EXPECT_NEAR(find(m, 1, "key")[0].p->box.top(), kTop + 0.27, 0.01);
         } else {
+            EXPECT_EQ(find(m, 1, "key").size(), 1u);
             EXPECT_EQ(first, 0);
             EXPECT_EQ(second, 12);
         }
