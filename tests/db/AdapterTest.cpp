@@ -2,6 +2,7 @@
 // and the host routines of the embedded database.
 
 #include "EmbeddedDatabase.h"
+#include "TestSupport.h"
 
 #include <QDate>
 #include <QFile>
@@ -55,38 +56,9 @@ protected:
         QSqlDatabase::removeDatabase(name);
     }
 
-    // Runs an Oracle statement with named binds; returns the rows as variants.
-    QList<QVariantList> run(const QString &oracle, const QVariantMap &binds = {})
-    {
-        const db::Translated t = db::translate(oracle);
-        QSqlQuery q(conn);
-        if (!q.prepare(t.sql))
-            throw db::Error((q.lastError().text() + "\n" + t.sql).toStdString());
-        for (int i = 0; i < t.parameters.size(); ++i) {
-            QVariant v;
-            for (auto it = binds.begin(); it != binds.end(); ++it)
-                if (it.key().compare(t.parameters[i], Qt::CaseInsensitive) == 0) v = it.value();
-            q.bindValue(i, v);
-        }
-        if (!q.exec()) throw db::Error((q.lastError().text() + "\n" + t.sql).toStdString());
-        QList<QVariantList> rows;
-        while (q.next()) {
-            QVariantList row;
-            for (int c = 0; c < q.record().count(); ++c) row << q.value(c);
-            rows << row;
-        }
-        return rows;
-    }
+    QList<QVariantList> run(const QString &oracle, const QVariantMap &binds = {}) { return dbtest::runOracle(conn, oracle, binds); }
     void exec(const QString &oracle, const QVariantMap &binds = {}) { run(oracle, binds); }
-    QString scalar(const QString &oracle, const QVariantMap &binds = {})
-    {
-        const auto rows = run(oracle, binds);
-        if (rows.isEmpty()) return "<no row>";
-        const QVariant v = rows[0][0];
-        if (v.isNull()) return "<null>";
-        if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-        return v.toString();
-    }
+    QString scalar(const QString &oracle, const QVariantMap &binds = {}) { return dbtest::scalarOracle(conn, oracle, binds); }
 
     static double day(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
     {
