@@ -197,7 +197,8 @@ void MontaRelatorio(Report &pp)
          nullptr, nullptr, 0, 0, Align::Center},
     };
     for (const Coluna &c : colunas) {
-        shape(op, c.caixa, c.caixaLeft, 7.14, c.caixaWidth, 9.53);
+        // Title boxes are frames only, so that a neighbour's title is never covered.
+        shape(op, c.caixa, c.caixaLeft, 7.14, c.caixaWidth, 9.53, QColor());
         if (c.titulo)
             label(op, c.titulo, c.tituloLeft, 10.05, c.tituloWidth, 3.70, c.textoTitulo, f9b, c.tituloAlign);
         if (c.valor) {
@@ -270,11 +271,12 @@ void MontaRelatorio(Report &pp)
     emissao->variable = SystemVariableKind::PrintDateTime;
     emissao->displayFormat = "dd/mm/yyyy hh:nn";
     emissao->font = f8;
-    auto *pagina = rod.add<SystemVariable>("ppSystemVariable3", 176.48, 0.53, 11.11, 3.44);
+    // "Página N de M" is wider than the design box: it runs to the band's right
+    // edge instead of growing left over the issue date.
+    auto *pagina = rod.add<SystemVariable>("ppSystemVariable3", 176.48, 0.53, kLarguraUtil - 176.48, 3.44);
     pagina->variable = SystemVariableKind::PageNofM;
     pagina->font = f8;
     pagina->alignment = Align::Right;
-    pagina->autoSize = true;
 
     // Summary: overall totals, legend, observation box.
     Band &sum = pp.summary;
@@ -378,13 +380,13 @@ void MontaRelatorio(Report &pp)
     for (const Celula &c : celulas) {
         const QString s = QString::fromLatin1(c.sufixo);
         const QString formato = c.peso ? kFormatoPeso : QStringLiteral("0");
-        shape(tit, "ppreclbl" + s, c.tituloCaixaLeft, 10.58, c.tituloCaixaWidth, 6.35);
+        shape(tit, "ppreclbl" + s, c.tituloCaixaLeft, 10.58, c.tituloCaixaWidth, 6.35, QColor());
         label(tit, "pplbl" + s, c.tituloLeft, 12.17, c.tituloWidth, 3.44, c.peso ? "Pesos (kg)" : "Peças", f8,
               c.peso ? Align::Center : Align::Right);
-        shape(ld, "pprecedt" + s, c.detCaixaLeft, 0, c.detCaixaWidth, 5.03);
+        shape(ld, "pprecedt" + s, c.detCaixaLeft, 0, c.detCaixaWidth, 5.03, QColor());
         auto *v = dbText(ld, "ppedt" + s, c.valorLeft, 0.79, c.valorWidth, 3.44, c.campo, f7, Align::Right, formato);
         v->blankWhenZero = c.zeroEmBranco;
-        shape(ls, "pprecedt" + s + "Total", c.somaCaixaLeft, 0, c.somaCaixaWidth, 6.35);
+        shape(ls, "pprecedt" + s + "Total", c.somaCaixaLeft, 0, c.somaCaixaWidth, 6.35, QColor());
         auto *t = calc(ls, "ppedt" + s + "Total", c.somaLeft, 1.59, c.somaWidth, 3.44, CalcKind::Sum, c.campo, nullptr,
                        f7, Align::Right, formato);
         t->blankWhenZero = c.zeroEmBranco;
