@@ -136,7 +136,7 @@ public:
         : m_engine(engine), m_report(report), m_originX(originX), m_sink(sink)
     {
     }
-    void run(bool isChild);
+    void run();
     std::optional<Block> buildBand(Band &band, int row);
 
 private:
@@ -322,7 +322,7 @@ void Generator::collectCalcs(const ElementContainer &c)
     }
 }
 
-void Generator::run(bool isChild)
+void Generator::run()
 {
     Report &r = m_report;
     for (Band *b : {&r.title, &r.pageHeader, &r.detail, &r.summary, &r.pageFooter})
@@ -411,7 +411,6 @@ void Generator::run(bool isChild)
     r.setCurrentRow(rows - 1);
     closeGroups(0, rows - 1);
     emitBand(r.summary, rows - 1);
-    (void)isChild;
 }
 
 std::optional<Block> Generator::buildBand(Band &band, int row)
@@ -422,6 +421,13 @@ std::optional<Block> Generator::buildBand(Band &band, int row)
         return std::nullopt;
     Block b;
     b.row = row;
+    const size_t n = band.elements().size();
+    b.items.reserve(n + 4);
+    b.flags.reserve(n + 4);
+    b.atoms.reserve(n + 4);
+    b.pools.glyphs.reserve(n * 12);
+    b.pools.glyphX.reserve(n * 12);
+    b.pools.text.reserve(qsizetype(n * 12));
     const double h = layoutContainer(band, m_originX, band.height, band.canGrow, b);
     b.height = h;
     b.keepWhole = !band.canGrow;
@@ -713,7 +719,7 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
         const double h = layoutContainer(r, originX + r.left, pl.height, r.stretch, inner);
         pl.height = h;
         inner.height = h;
-        if (!r.stretch)
+        if (!r.stretch || r.keepTogether)
             inner.atoms.emplace_back(0, h);
         pl.content = std::move(inner);
         break;
@@ -724,7 +730,7 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
         Generator child(m_engine, s.report(), originX + s.left, collect);
         if (s.report().beforePrint)
             s.report().beforePrint();
-        child.run(true);
+        child.run();
         pl.height = collect.result.height;
         pl.content = std::move(collect.result);
         if (s.keepTogether && pl.height <= m_engine.pageCapacity())
@@ -1071,7 +1077,7 @@ void LayoutEngine::ensurePage(int row)
     m_bodyContent = false;
     m_pagePending.clear();
     m_y = m_bodyTop;
-    m_lastRow = row;
+    m_lastRow = row; // the footer shows the last row placed on the page
     if (row >= 0) {
         const int saved = m_report.currentRow();
         m_report.setCurrentRow(row);
@@ -1197,6 +1203,8 @@ void LayoutEngine::place(Block b)
     for (;;) {
         ensurePage(b.row);
         const double avail = m_footerTop - m_y;
+        if (b.row >= 0)
+            m_lastRow = b.row;
         if (b.height <= avail + kEps) {
             emitOnPage(b, m_y);
             m_y += b.height;
@@ -1348,8 +1356,7 @@ PageModel LayoutEngine::run()
     m_main = std::make_unique<Generator>(*this, m_report, m_report.page.marginLeft, *this);
     if (m_report.beforePrint)
         m_report.beforePrint();
-    const int rows = m_report.source ? m_report.source->rowCount() : 0;
-    m_main->run(false);
+    m_main->run();
     closePage();
     if (m_model.pages.empty()) {
         // No data: one blank page.
@@ -1358,7 +1365,6 @@ PageModel LayoutEngine::run()
         if (m_options.progress && !m_options.progress(1))
             throw LayoutCancelled();
     }
-    (void)rows;
     resolvePending();
     auto &shaper = TextShaper::instance();
     for (int f = 0; f < shaper.faceCount(); ++f)

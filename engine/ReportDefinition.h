@@ -269,6 +269,8 @@ public:
     QColor borderColor = Qt::black;
     double borderWeight = 0.75;
     bool stretch = true; // grows with its content
+    // Moves whole to the next page when it fits on one rather than here.
+    bool keepTogether = true;
 };
 
 // A child report over its own rows, printed where the element sits; stretches

@@ -2,7 +2,12 @@
 
 #include "Abort.h"
 #include "ErrorBox.h"
+#include "Layout.h"
+#include "ReportPrinting.h"
+#include "U_Preview7.h"
 #include "ui_C_Print_Form7.h"
+
+#include <QApplication>
 
 #include <QToolButton>
 
@@ -42,6 +47,31 @@ TCF_Print_Form7::~TCF_Print_Form7() = default;
 void TCF_Print_Form7::Relatorio(QObject *) {}
 
 void TCF_Print_Form7::B_SairClick() { close(); }
+
+void TCF_Print_Form7::Preview(QObject *, engine::Report &report)
+{
+    auto *preview = new TCF_Preview7();
+    preview->setAttribute(Qt::WA_DeleteOnClose, false);
+    struct Release {
+        TCF_Preview7 *window;
+        ~Release() { window->deleteLater(); }
+    } release{preview};
+    preview->Execute(report);
+}
+
+void TCF_Print_Form7::Print(engine::Report &report)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    engine::PageModel pages;
+    try {
+        pages = engine::layoutReport(report);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    printWithDialog(pages, this);
+}
 
 void TCF_Print_Form7::ExecutaVisualiza()
 {

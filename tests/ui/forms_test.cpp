@@ -2,6 +2,7 @@
 #include "C_Print_Form7.h"
 #include "ErrorBox.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -260,6 +261,16 @@ TEST(ErrorBoxTest, ShowsTheMessageOfAnyErrorAndNothingForAbort)
     EXPECT_FALSE(guarded(nullptr, [] { throw std::runtime_error("Erro de conversão"); }));
     EXPECT_FALSE(guarded(nullptr, [] { throw 42; }));
     EXPECT_EQ(box.messages(), (QStringList{"Erro de conversão", "Erro inesperado."}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintFormTest, Screenshot)
+{
+    const QString path = qEnvironmentVariable("DESOSSA_BINARY_DIR", QDir::tempPath()) + "/filter_window.png";
+    EXPECT_TRUE(window.grab().save(path));
 }
 
 } // namespace
