@@ -133,6 +133,8 @@ void TCF_PesquisaBase7::ligaComponentes(const char *gradeNome, bool ordenaNaGrad
         ordem = new OrdemPorValor(this);
         ordem->setSourceModel(modelo);
         grade->setModel(ordem);
+        // rows come in the order of the statement until the user clicks a title
+        grade->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         grade->setSortingEnabled(true);
         grade->horizontalHeader()->setSortIndicatorShown(true);
     } else {

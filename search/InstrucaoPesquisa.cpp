@@ -1,5 +1,6 @@
 #include "search/InstrucaoPesquisa.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace pesquisa {
@@ -62,11 +63,17 @@ QString LinhaWhere(const QString &coluna, RegraCaixa regra, const QString &opera
     return QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + Predicado(operador, valor);
 }
 
+// Written bare, so that a missing column is an error rather than a text literal
+// (SQLite takes an unknown quoted name for a string); hence only plain names pass.
 QString LinhaAtivo(const QString &nomeCampoAtivo, bool ativos, bool inativos)
 {
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
+    if (!simples.match(nomeCampoAtivo).hasMatch())
+        throw std::invalid_argument("nome inválido para a coluna de situação: " +
+                                    nomeCampoAtivo.toStdString());
     if (ativos == inativos)
         return {};
-    return QStringLiteral(" AND ") + IdentificadorCitado(nomeCampoAtivo.toUpper()) +
+    return QStringLiteral(" AND ") + nomeCampoAtivo.toUpper() +
            (ativos ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
 }
 

@@ -37,7 +37,7 @@ QString LinhaWhere(const QString &coluna, RegraCaixa regra, const QString &opera
 
 // The active-flag condition that continues the WHERE line: " AND <flag> = 1 " with
 // only the actives, " AND <flag> = 0 " with only the inactives, empty with both.
-// The flag's name is an upper-case identifier, quoted like any column.
+// The flag's name must be a plain identifier (std::invalid_argument otherwise).
 QString LinhaAtivo(const QString &nomeCampoAtivo, bool ativos, bool inativos);
 
 // "ORDER BY <quoted column>".

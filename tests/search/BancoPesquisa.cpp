@@ -58,15 +58,20 @@ bool BancoPesquisa::temSemanticaOracle()
 void quandoAberta(TCF_PesquisaBase7 &dialogo, std::function<void()> acao)
 {
     auto ligacao = std::make_shared<QMetaObject::Connection>();
+    auto emUso = std::make_shared<bool>(true);
     QPointer<TCF_PesquisaBase7> guarda(&dialogo);
-    *ligacao = QObject::connect(
-        &dialogo, &TCF_PesquisaBase7::exibida, &dialogo,
-        [ligacao, guarda, acao] {
-            QObject::disconnect(*ligacao);
-            if (guarda && guarda->isVisible())
-                acao();
-        },
-        Qt::QueuedConnection);
+    *ligacao = QObject::connect(&dialogo, &TCF_PesquisaBase7::exibida, &dialogo, [ligacao, emUso, guarda, acao] {
+        QObject::disconnect(*ligacao);
+        if (!guarda || !guarda->isVisible())
+            return; // closed by its first search
+        QMetaObject::invokeMethod(
+            guarda,
+            [emUso, guarda, acao] {
+                if (*emUso && guarda && guarda->isVisible())
+                    acao();
+            },
+            Qt::QueuedConnection);
+    });
     auto *vigia = new QTimer(&dialogo);
     vigia->setSingleShot(true);
     QObject::connect(vigia, &QTimer::timeout, &dialogo, [guarda] {
@@ -75,7 +80,11 @@ void quandoAberta(TCF_PesquisaBase7 &dialogo, std::function<void()> acao)
             guarda->reject();
         }
     });
-    QObject::connect(&dialogo, &QDialog::finished, vigia, &QObject::deleteLater);
+    QObject::connect(&dialogo, &QDialog::finished, vigia, [vigia, emUso, ligacao] {
+        *emUso = false;
+        QObject::disconnect(*ligacao);
+        vigia->deleteLater();
+    });
     vigia->start(10000);
 }
 

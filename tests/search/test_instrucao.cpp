@@ -94,18 +94,20 @@ TEST(InstrucaoPesquisa, RelatorioComCondicaoDeAtivo)
 {
     auto instrucao = InstrucaoPesquisa::Relatorio(QStringLiteral("SELECT 1 A FROM DUAL"));
     instrucao.TrocaWhere(QStringLiteral("WHERE Upper(\"A\") LIKE '%%' "));
-    instrucao.AdicionaLinha(QStringLiteral(" AND \"ATIVO\" = 1 "));
+    instrucao.AdicionaLinha(QStringLiteral(" AND ATIVO = 1 "));
     EXPECT_EQ(instrucao.linhas(),
               (QStringList{"SELECT T.*  FROM (", "SELECT 1 A FROM DUAL", ") T ", "/* Clausula WHERE */",
                            "WHERE Upper(\"A\") LIKE '%%' ", "/* Clausula ORDER BY */",
-                           " AND \"ATIVO\" = 1 "}));
+                           " AND ATIVO = 1 "}));
 }
 
 TEST(LinhaAtivo, SituacoesMarcadas)
 {
-    EXPECT_EQ(LinhaAtivo(QStringLiteral("ATIVO"), true, false), QStringLiteral(" AND \"ATIVO\" = 1 "));
-    EXPECT_EQ(LinhaAtivo(QStringLiteral("fl_ativo"), false, true), QStringLiteral(" AND \"FL_ATIVO\" = 0 "));
+    EXPECT_EQ(LinhaAtivo(QStringLiteral("ATIVO"), true, false), QStringLiteral(" AND ATIVO = 1 "));
+    EXPECT_EQ(LinhaAtivo(QStringLiteral("fl_ativo"), false, true), QStringLiteral(" AND FL_ATIVO = 0 "));
     EXPECT_EQ(LinhaAtivo(QStringLiteral("ATIVO"), true, true), QString());
+    for (const char *nome : {"ATIVO = 1 OR 1", "\"ATIVO\"", "", "1ATIVO", "ATIVO--"})
+        EXPECT_THROW(LinhaAtivo(QString::fromUtf8(nome), true, false), std::invalid_argument) << nome;
 }
 
 TEST(InstrucaoPesquisa, MarcadorDentroDaPalavraNaoConfundeAsLinhas)
