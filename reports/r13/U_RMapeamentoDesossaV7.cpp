@@ -8,7 +8,7 @@
 #include "RelatorioMapeamentoDesossa.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
-#include "print/PrintReport.h"
+#include "ReportPrinting.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
 #include "ui_U_RMapeamentoDesossaV7.h"
@@ -150,15 +150,8 @@ TF_RMapeamentoDesossaV7::TF_RMapeamentoDesossaV7(QWidget *parent)
         std::unique_ptr<TF_PesquisaMultiplaSelecao7> pesquisa(new TF_PesquisaMultiplaSelecao7(nullptr));
         return pesquisa->Open(sql, 1, 2, 3, QString());
     };
-    Visualiza = [](engine::Report &) {
-        throw std::runtime_error("A visualização do relatório ainda não está disponível.");
-    };
-    Imprime = [this](engine::Report &report) {
-        engine::PageModel paginas = engine::layoutReport(report);
-        const engine::ExportResult r = engine::printWithDialog(paginas, this);
-        if (!r.ok() && r.status != engine::ExportStatus::Cancelled)
-            throw std::runtime_error(r.message.toStdString());
-    };
+    Visualiza = [this](engine::Report &report) { Preview(B_Visualiza, report); };
+    Imprime = [this](engine::Report &report) { printWithDialog(engine::layoutReport(report), this); };
 }
 
 TF_RMapeamentoDesossaV7::~TF_RMapeamentoDesossaV7() = default;

@@ -8,6 +8,7 @@
 #include "Layout.h"
 #include "NumEdit.h"
 #include "PageModel.h"
+#include "U_Preview7.h"
 #include "U_RMapeamentoDesossaV7.h"
 #include "data/Global_Library.h"
 #include "data/Query.h"
@@ -18,6 +19,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -490,6 +495,48 @@ TEST_F(RelatorioR13, ImprimeVaiParaAImpressora)
     janela->ExecutaImprime();
     EXPECT_EQ(impressoes, 1);
     EXPECT_EQ(visualizacoes, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Visualiza as the user gets it: the preview window, modal, with the report's
+// pages; the window is released when it closes.
+TEST_F(RelatorioR13, VisualizaAbreAPrevia)
+{
+    TF_RMapeamentoDesossaV7 &w = *janela;
+    w.Visualiza = [&w](engine::Report &) {}; // replaced below by a fresh window's default
+    auto real = std::make_unique<TF_RMapeamentoDesossaV7>();
+    real->show();
+    real->cbFiltrarDataAbate->click();
+    int paginas = -1;
+    bool viuPrevia = false;
+    const QString dir = qEnvironmentVariable("DESOSSA_BINARY_DIR");
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer t;
+        t.start();
+        TCF_Preview7 *previa = nullptr;
+        while (t.elapsed() < 10000) {
+            QApplication::processEvents();
+            previa = qobject_cast<TCF_Preview7 *>(QApplication::activeModalWidget());
+            if (previa && previa->Executed)
+                break;
+        }
+        if (previa) {
+            viuPrevia = true;
+            paginas = previa->pages().pageCount();
+            if (!dir.isEmpty())
+                previa->grab().save(QDir(dir).filePath("r13-previa.png"));
+            previa->reject();
+        }
+    });
+    real->ExecutaVisualiza();
+    EXPECT_TRUE(viuPrevia);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    if (!dir.isEmpty())
+        real->grab().save(QDir(dir).filePath("r13-janela.png"));
 }
 
 } // namespace
