@@ -63,7 +63,7 @@ protected:
         q.param("DATA_ABATE_FINAL").setDate(f.abateFinal);
         q.param("FILTRAROP").setInteger(f.filtraOP);
         q.open();
-        return q.dataSet();
+        return std::move(q.dataSet());
     }
 
     // Q_Legenda, bound as the summary band binds it.
@@ -83,7 +83,7 @@ protected:
         q.param("DATA_ABATE_FINAL").setDate(f.abateFinal);
         q.param("FILTRAROP").setFloat(f.filtraOP);
         q.open();
-        return q.dataSet();
+        return std::move(q.dataSet());
     }
 
     static QVariant v(data::DataSet &ds, int row, const char *col)
@@ -194,11 +194,13 @@ TEST_F(InstrucoesR13, TipoDeQuarto)
         f.referencia = tipo;
         EXPECT_EQ(relatorio(f).recordCount(), linhas) << "tipo " << tipo;
     }
-    // A family without quarter type passes only with type 0.
+    // A family without quarter type passes only with type 0; its null
+    // description sorts last, as on Oracle.
     Filtros f;
     f.linha = 7;
     data::DataSet ambos = relatorio(f);
-    EXPECT_EQ(coluna(ambos, "PESO"), QList<double>({71, 72}));
+    EXPECT_EQ(coluna(ambos, "PESO"), QList<double>({72, 71}));
+    EXPECT_TRUE(v(ambos, 1, "DESCRICAO").isNull());
     f.referencia = 1;
     data::DataSet so = relatorio(f);
     EXPECT_EQ(coluna(so, "PESO"), QList<double>({72}));
