@@ -131,9 +131,8 @@ TF_RMapeamentoDesossaV7::TF_RMapeamentoDesossaV7(QWidget *parent)
     setExitHandler(edtFamilia, [this] { edtFamiliaExit(); });
     setExitHandler(edtHabilitacao, [this] { edtHabilitacaoExit(); });
     setExitHandler(edtOrdemProducao, [this] { edtOrdemProducaoExit(); });
-    for (QWidget *w : {static_cast<QWidget *>(edtFamilia), static_cast<QWidget *>(edtHabilitacao),
-                       static_cast<QWidget *>(edtOrdemProducao)})
-        w->installEventFilter(this);
+    // F3 reaches eventFilter through the window's key preview (the base window
+    // watches every key before the focused control).
 
     Mensagem = [this](QMessageBox::Icon icone, const QString &texto) {
         QMessageBox caixa(icone, windowTitle(), texto, QMessageBox::Ok, this);

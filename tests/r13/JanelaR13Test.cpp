@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -537,6 +538,48 @@ TEST_F(RelatorioR13, VisualizaAbreAPrevia)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     if (!dir.isEmpty())
         real->grab().save(QDir(dir).filePath("r13-janela.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RelatorioR13, DuasDatasDeAbateNaMesmaOPDaoDoisBlocos)
+{
+    janela->DBLookupComboBoxLinha->setCurrentIndex(janela->DBLookupComboBoxLinha->findData(5.0));
+    ASSERT_EQ(janela->LinhaEscolhida(), 5);
+    visualiza();
+    ASSERT_EQ(janela->cds_Relatorio().recordCount(), 2);
+    QStringList ops;
+    for (const Caixa &c : caixas("ppDBText12"))
+        ops << c.texto;
+    EXPECT_EQ(ops, QStringList({"5000 OP linha 5 - Abate: 09/03/2026", "5000 OP linha 5 - Abate: 10/03/2026"}));
+    EXPECT_EQ(caixas("ppLabel40").size(), 2u); // "Total OP"
+    EXPECT_EQ(caixas("ppLabel27").size(), 1u); // "Total Data": one OP date
+}
+
+TEST_F(RelatorioR13, LegendaDesligadaNaoImprime)
+{
+    janela->CkB_ExibirLegenda->setChecked(false);
+    visualiza();
+    EXPECT_FALSE(existe("ppLabel43"));
+    EXPECT_FALSE(existe("ppDBText18"));
+    EXPECT_TRUE(existe("ppLabel14")); // "Total Geral" of the summary
+    janela->CkB_ExibirLegenda->setChecked(true);
+    visualiza();
+    EXPECT_TRUE(existe("ppLabel43"));
+}
+
+TEST_F(JanelaR13, F3AbreAPesquisaDoCampo)
+{
+    respostaPesquisa = QStringList({"103"});
+    janela->edtFamilia->setFocus();
+    QTest::keyClick(janela->edtFamilia, Qt::Key_F3);
+    EXPECT_EQ(janela->lblFamilia->text(), "Dianteiro");
+    respostaPesquisa = QStringList({"1000"});
+    janela->edtOrdemProducao->setFocus();
+    QTest::keyClick(janela->edtOrdemProducao, Qt::Key_F3);
+    EXPECT_EQ(janela->edtOrdemProducao->toPlainText(), "1000");
 }
 
 } // namespace
