@@ -275,6 +275,8 @@ public:
 
 // A child report over its own rows, printed where the element sits; stretches
 // the band (or region) that holds it. Kept together on one page when it fits.
+// The child prints its title, groups, detail and summary; its page setup, page
+// header and page footer are not used. It prints nothing when it has no rows.
 class SubReport : public Element {
 public:
     explicit SubReport(QString name);

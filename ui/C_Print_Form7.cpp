@@ -8,6 +8,8 @@
 #include "ui_C_Print_Form7.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 
 #include <QToolButton>
 
@@ -61,15 +63,34 @@ void TCF_Print_Form7::Preview(QObject *, engine::Report &report)
 
 void TCF_Print_Form7::Print(engine::Report &report)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A long report shows its progress, with Cancelar, after half a second.
+    QProgressDialog progress(QStringLiteral("Gerando o relatório..."), QStringLiteral("Cancelar"), 0, 0, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.cancel(); // hidden until the half second has passed
+    QElapsedTimer clock;
+    clock.start();
+    engine::LayoutOptions options;
+    options.progress = [&](int pagesDone) {
+        if (clock.elapsed() < 500)
+            return true;
+        if (!progress.isVisible()) {
+            progress.reset();
+            progress.show();
+        }
+        progress.setLabelText(QStringLiteral("Gerando página %1...").arg(pagesDone + 1));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
     engine::PageModel pages;
     try {
-        pages = engine::layoutReport(report);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+        pages = engine::layoutReport(report, options);
+    } catch (const engine::LayoutCancelled &) {
+        throw Abort();
     }
-    QApplication::restoreOverrideCursor();
+    progress.hide();
     printWithDialog(pages, this);
 }
 

@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "Layout.h"
 #include "NumEdit.h"
+#include "PageThumbnails.h"
 #include "PageViewer.h"
 #include "ReportPrinting.h"
 #include "ui_U_Preview7.h"
@@ -150,6 +151,25 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(B_Imprime, &QToolButton::clicked, this, [this] { guarded(this, [this] { B_ImprimeClick(); }); });
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::close);
 
+    // Page pictures beside the page: a click shows that page.
+    m_thumbnails = new TPageThumbnails(this);
+    ui->Thumbnails->setModel(m_thumbnails);
+    ui->Thumbnails->setViewMode(QListView::IconMode);
+    ui->Thumbnails->setFlow(QListView::TopToBottom);
+    ui->Thumbnails->setWrapping(false);
+    ui->Thumbnails->setMovement(QListView::Static);
+    ui->Thumbnails->setUniformItemSizes(true);
+    ui->Thumbnails->setIconSize(m_thumbnails->pictureSize());
+    ui->Thumbnails->setSpacing(4);
+    ui->Thumbnails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->Thumbnails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(ui->Thumbnails, &QListView::clicked, this, [this](const QModelIndex &index) {
+        ppViewer1->gotoPage(index.row() + 1);
+    });
+    connect(ppViewer1, &TPageViewer::pageChanged, this, [this](int page) {
+        ui->Thumbnails->setCurrentIndex(m_thumbnails->index(page - 1));
+    });
+
     // The context menu; its shortcuts work from any control of the window.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(ui->Imprime1);
@@ -241,7 +261,10 @@ void TCF_Preview7::generate()
     try {
         engine::PageModel pages = engine::layoutReport(*m_report, options);
         ppViewer1->setModel(nullptr);
+        m_thumbnails->setPages(nullptr);
         m_pages = std::move(pages);
+        m_thumbnails->setPages(&m_pages);
+        ui->Thumbnails->setIconSize(m_thumbnails->pictureSize());
         ppViewer1->setModel(&m_pages);
     } catch (...) {
         ppViewer1->setStatus(QStringLiteral("..."));

@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class TNumEdit;
+class TPageThumbnails;
 class TPageViewer;
 
 namespace engine {
@@ -72,4 +73,5 @@ private:
     engine::PageModel m_pages;
     bool m_generating = false;
     bool m_generationPosted = false;
+    TPageThumbnails *m_thumbnails = nullptr;
 };

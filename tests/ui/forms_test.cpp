@@ -1,6 +1,7 @@
 #include "Abort.h"
 #include "C_Print_Form7.h"
 #include "ErrorBox.h"
+#include "NumEdit.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -237,6 +238,32 @@ TEST_F(PrintFormTest, ARefusingExitCheckStopsTheCommandAndKeepsTheFocus)
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(box.messages().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), window.last);
+}
+
+TEST_F(PrintFormTest, ANumericFieldOutOfRangeStopsTheCommand)
+{
+    auto *code = new TNumEdit(window.ClientArea());
+    code->setGeometry(200, 160, 80, 22);
+    code->show();
+    code->MinValue = 1;
+    code->MaxValue = 10;
+    QStringList order;
+    window.setExitHandler(code, [&] { order << "exit"; });
+    window.onReport = [&](QObject *) { order << "report"; };
+    QSignalSpy beeps(code, &TNumEdit::beeped);
+
+    focus(code);
+    code->setValue(11);
+    window.B_Visualiza->click();
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_FALSE(window.BotaoClicado);
+    EXPECT_TRUE(box.messages().isEmpty());
+
+    code->setValue(7);
+    window.B_Visualiza->click();
+    EXPECT_EQ(order, (QStringList{"exit", "report"}));
 }
 
 TEST_F(PrintFormTest, SairEndsTheModalLoopAndEscDoesNot)

@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QPrintDialog>
+#include <QProgressDialog>
+#include <QThread>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,8 +69,11 @@ protected:
         settle();
     }
 
-    // Lets the posted generation run.
-    void settle() { QTest::qWait(20); }
+    // Lets the posted generation run (to its end or to its error).
+    void settle()
+    {
+        (void)QTest::qWaitFor([&] { return preview.Executed || !box.messages().isEmpty(); }, 10000);
+    }
 
     QScrollBar *vertical() { return preview.ppViewer1->verticalScrollBar(); }
     int page() { return preview.ppViewer1->absolutePageNo(); }
@@ -190,6 +196,14 @@ TEST_F(PreviewTest, TypedPageAndTheButtons)
     last->click();
     EXPECT_EQ(page(), 4);
     EXPECT_EQ(preview.NumEdit1->text(), "4");
+
+    // A page picture beside the page shows that page.
+    auto *thumbnails = preview.findChild<QListView *>("Thumbnails");
+    ASSERT_EQ(thumbnails->model()->rowCount(), 4);
+    EXPECT_EQ(thumbnails->currentIndex().row(), 3);
+    const QModelIndex second = thumbnails->model()->index(1, 0);
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualRect(second).center());
+    EXPECT_EQ(page(), 2);
 }
 
 TEST_F(PreviewTest, TamanhoNormalAndHundredPercentGiveTheSameView)
@@ -260,15 +274,14 @@ TEST_F(PreviewTest, AnErrorWhileGeneratingLeavesTheWindowReadyToTryAgain)
     // Leaving the page field and coming back generates again.
     preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
     preview.NumEdit1->setFocus(Qt::TabFocusReason);
-    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.Executed; }, 10000));
     EXPECT_EQ(attempts, 2);
-    EXPECT_TRUE(preview.Executed);
     EXPECT_EQ(page(), 1);
 
     // Once generated, entries into the field generate nothing more.
     preview.AdrockComboBox1->setFocus(Qt::TabFocusReason);
     preview.NumEdit1->setFocus(Qt::TabFocusReason);
-    settle();
+    QTest::qWait(20);
     EXPECT_EQ(attempts, 2);
 }
 
@@ -306,6 +319,8 @@ protected:
         ++runs;
         if (sender == B_Visualiza)
             Preview(sender, m_report);
+        else
+            Print(m_report);
     }
 
 private:
@@ -318,14 +333,19 @@ TEST_F(PreviewTest, VisualizaRunsTheModalPreviewAndRefusesASecondCommandMeanwhil
     PreviewingWindow window(sample.report);
     window.show();
     bool sawPreview = false;
-    QTimer::singleShot(50, &window, [&] {
+    // Once the preview has generated its pages, try a second command, then close it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
         auto *shown = qobject_cast<TCF_Preview7 *>(QApplication::activeModalWidget());
-        sawPreview = shown && shown->Executed && window.BotaoClicado;
+        if (!shown || !shown->Executed)
+            return;
+        poll.stop();
+        sawPreview = window.BotaoClicado;
         window.B_Imprime->click(); // refused: the preview is still open
-        if (shown)
-            shown->close();
+        shown->close();
     });
-    QTimer::singleShot(5000, &window, [] {
+    poll.start(10);
+    QTimer::singleShot(10000, &window, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
@@ -334,6 +354,54 @@ TEST_F(PreviewTest, VisualizaRunsTheModalPreviewAndRefusesASecondCommandMeanwhil
     EXPECT_EQ(window.runs, 1);
     EXPECT_FALSE(window.BotaoClicado);
     EXPECT_TRUE(quiet.messages().isEmpty());
+}
+
+TEST_F(PreviewTest, ImprimeGoesToThePrintDialogWithoutThePreview)
+{
+    PreviewingWindow window(sample.report);
+    window.show();
+    QStringList modals;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        modals << modal->metaObject()->className();
+        modal->close();
+    });
+    poll.start(10);
+    window.B_Imprime->click();
+    poll.stop();
+    EXPECT_EQ(modals, QStringList{"QPrintDialog"});
+    EXPECT_EQ(window.runs, 1);
+    EXPECT_TRUE(box.messages().isEmpty());
+}
+
+TEST_F(PreviewTest, ALongPrintShowsItsProgressAndCanBeCancelled)
+{
+    sample.report.detail.beforePrint = [] { QThread::msleep(5); };
+    PreviewingWindow window(sample.report);
+    window.show();
+    QStringList modals;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!progress || modals.contains(progress->labelText()))
+            return;
+        modals << progress->labelText();
+        progress->cancel();
+    });
+    poll.start(10);
+    QTimer::singleShot(10000, &window, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window.B_Imprime->click();
+    poll.stop();
+    ASSERT_EQ(modals.size(), 1);
+    EXPECT_TRUE(modals[0].startsWith("Gerando página ")) << modals[0].toStdString();
+    EXPECT_TRUE(box.messages().isEmpty()); // cancelling is no error
+    EXPECT_FALSE(window.BotaoClicado);
 }
 
 TEST_F(PreviewTest, Screenshot)
