@@ -132,7 +132,8 @@ struct Check {
 
 } // namespace
 
-QList<QPair<QString, qint64>> branchCoverage(QSqlDatabase &connection)
+QList<QPair<QString, qint64>> branchCoverage(QSqlDatabase &connection,
+                                             const std::function<void(const QString &, qint64)> &each)
 {
     const QString count = QStringLiteral("SELECT COUNT(*)");
     const QString a = recordSources(true, false);
@@ -215,6 +216,7 @@ QList<QPair<QString, qint64>> branchCoverage(QSqlDatabase &connection)
         if (!q.exec(t.sql) || !q.next())
             throw Error(QStringLiteral("%1: %2\n%3").arg(QString::fromUtf8(c.name), q.lastError().text(), t.sql).toStdString());
         result << qMakePair(QString::fromUtf8(c.name), q.value(0).toLongLong());
+        if (each) each(result.back().first, result.back().second);
     }
     return result;
 }

@@ -24,6 +24,9 @@ namespace {
 
 const QDate kEpoch(1899, 12, 30);
 
+// Weights are NUMBER(p,3): grams at most.
+double kilos(double value) { return roundHalfAway(value, 3); }
+
 double dayNumber(const QDate &d, int secondsOfDay = 0) { return kEpoch.daysTo(d) + secondsOfDay / 86400.0; }
 
 // splitmix64: small, fast and the same on every platform.
@@ -404,7 +407,7 @@ private:
             qint64 carcass = 0;
             if (rng.chance(0.96)) {
                 carcass = nextCarcassWeighing++;
-                carcaca.add({carcass, slaughterTime, rng.real(115, 160), rng.real(115, 160)});
+                carcaca.add({carcass, slaughterTime, kilos(rng.real(115, 160)), kilos(rng.real(115, 160))});
             }
             // storage: mostly chilling chambers, some in sequestration, a few unknown
             auto address = [&]() -> qint64 {
@@ -449,7 +452,7 @@ private:
             for (int side = 1; side <= 2; ++side) {
                 const qint64 sideAddress = side == 1 ? addressA : addressB;
                 for (int type : {1, 3, 2}) {
-                    const double weight = type == 1 ? rng.real(85, 110) : type == 3 ? rng.real(70, 90) : rng.real(22, 32);
+                    const double weight = kilos(type == 1 ? rng.real(85, 110) : type == 3 ? rng.real(70, 90) : rng.real(22, 32));
                     const qint64 lot = nextLot++;
                     const qint64 lotAddress = sideAddress ? sideAddress : address();
                     const bool lotQualification = rng.chance(0.08);
@@ -484,7 +487,7 @@ private:
             const int pieces = rng.between(3, 5);
             double total = 0;
             for (int p = 0; p < pieces; ++p) {
-                const double w = type == 3 ? rng.real(70, 90) : rng.real(22, 32);
+                const double w = kilos(type == 3 ? rng.real(70, 90) : rng.real(22, 32));
                 total += w;
                 const qint64 record = std::max<qint64>(1, firstRecord - rng.between(0, 10));
                 quarteio.add({nextQuartering++, record, lot, qint64(p % 2 + 1), QString("P"), lotAddress, w,
@@ -495,7 +498,7 @@ private:
             OpInfo &info = op(c, deboning, type, day);
             for (int w = 0; w < 2; ++w) {
                 info.weightIn += total / 2;
-                pd.add({nextWeighing++, c.code, info.orders[0], null, lot, quarterProduct(type), null, null, total / 2,
+                pd.add({nextWeighing++, c.code, info.orders[0], null, lot, quarterProduct(type), null, null, kilos(total / 2),
                         dayNumber(deboning, 16 * 3600 + k * 600 + w * 60)});
             }
         }
@@ -513,7 +516,7 @@ private:
         for (qint64 product : products) {
             const qint64 traced = nextTraced++;
             const qint64 item = nextReceiptItem++;
-            const double weight = rng.real(60, 100);
+            const double weight = kilos(rng.real(60, 100));
             rastreado.add({traced, receipt, QString("3310"), qint64(++seq), qint64(dayIndex + 1),
                            QStringLiteral("105%1").arg(quint64(rng.next() % 1000000000000ULL), 12, 10, QLatin1Char('0')),
                            dayNumber(day.addDays(-1)), qint64(seq % 2)});
@@ -524,7 +527,7 @@ private:
                       dayNumber(day.addDays(-1)), dayNumber(day)});
             const int quarterings = product == PONTA ? 2 : 1;  // a lot quartered twice gives two rows
             for (int q = 0; q < quarterings; ++q)
-                quarteio.add({nextQuartering++, null, lot, qint64(q + 1), QString("U"), lotAddress, weight / quarterings,
+                quarteio.add({nextQuartering++, null, lot, qint64(q + 1), QString("U"), lotAddress, kilos(weight / quarterings),
                               dayNumber(day, 11 * 3600)});
             const int type = product == PONTA ? 2 : product == DIANTEIRO ? 3 : 1;
             OpInfo &info = op(c, deboning, type, day);
@@ -546,7 +549,7 @@ private:
             const qint64 order = salesOrders[size_t(rng.between(0, int(salesOrders.size()) - 1))];
             const Company &c = companies[size_t(info.company - 1)];
             const bool stored = rng.chance(0.5);
-            itemPcp.add({item, info.id, info.company, product, order, rng.real(100, 900), dayNumber(info.slaughterDay),
+            itemPcp.add({item, info.id, info.company, product, order, kilos(rng.real(100, 900)), dayNumber(info.slaughterDay),
                          dayNumber(info.day),
                          stored ? Val(c.sif + info.slaughterDay.toString(QStringLiteral("ddMMyy"))) : null});
             ids.push_back(item);
@@ -570,7 +573,7 @@ private:
                 const bool returned = b == 3 && rng.chance(0.5);
                 lote.add({nextLot++, info.company, info.line, info.id, item, itemProducts.at(item), null, null, null,
                           returned ? Val(qint64(1)) : null, QString(companies[size_t(info.company - 1)].sif),
-                          double(rng.between(2, 12)) + (rng.chance(0.1) ? 0.5 : 0.0), total / boxes * rng.real(0.9, 1.1),
+                          double(rng.between(2, 12)) + (rng.chance(0.1) ? 0.5 : 0.0), kilos(total / boxes * rng.real(0.9, 1.1)),
                           dayNumber(info.slaughterDay), dayNumber(info.day)});
             }
         }

@@ -36,7 +36,9 @@ QList<QPair<QString, qint64>> tableRowCounts(const QString &path);
 // Rows found by each branch of the report statements (R13 main A-D, legend
 // L1-L4, R20 E1/E2, F/G branches), each counted with that branch's joins and
 // conditions. `connection` is an open session with the role enabled.
-QList<QPair<QString, qint64>> branchCoverage(QSqlDatabase &connection);
+// `each` (optional) hears every branch as soon as it is counted.
+QList<QPair<QString, qint64>> branchCoverage(QSqlDatabase &connection,
+                                             const std::function<void(const QString &, qint64)> &each = {});
 
 // A small Windows bitmap (24-bit BMP) used as the demo company's logo.
 QByteArray demoLogoBitmap();

@@ -105,7 +105,9 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
         sqlite3_trace_v2(h, SQLITE_TRACE_CLOSE, onTrace, state);
         registerOracleFunctions(h, state);
         registerHostRoutines(h, state);
-        exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON;"));
+        // Report statements read large joins: a bigger page cache and memory-mapped reads.
+        exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
+                               "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY;"));
         exec(h, sessionStatements());
 
         const QString login = user.trimmed().toUpper();

@@ -4,6 +4,7 @@
 
 #include "EmbeddedDatabase.h"
 #include "Schema.h"
+#include "SessionState.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -410,6 +411,19 @@ void wrapDateText(Node &n)
 
 void rewriteLevel(std::vector<Node> &items, const QString &sql);
 
+// Whether the next item of this level continues a select list.
+bool inSelectList(const std::vector<Node> &out)
+{
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+        if (it->group) continue;
+        if (isIdent(it->tok, "SELECT")) return true;
+        if (it->tok.kind == Kind::Ident && reservedWords().contains(it->tok.text) && !isIdent(it->tok, "DISTINCT")
+            && !isIdent(it->tok, "ALL") && !isIdent(it->tok, "AS"))
+            return false;
+    }
+    return false;
+}
+
 void rewriteChildren(std::vector<Node> &items, const QString &sql)
 {
     for (Node &n : items)
@@ -460,6 +474,14 @@ void rewriteLevel(std::vector<Node> &items, const QString &sql)
             }
         }
         if (!concat) {
+            // A bare SYSDATE or USER in a select list is named as Oracle names it.
+            if (j == i + 1 && !items[i].group
+                && (items[i].tok.text == QLatin1String("SYSDATE()") || items[i].tok.text == QLatin1String("USER()"))
+                && inSelectList(out) && !out.back().group
+                && (isIdent(out.back().tok, "SELECT") || isIdent(out.back().tok, "DISTINCT") || isPunct(out.back().tok, ","))
+                && (j == n || isPunct(items[j].tok, ",") || isIdent(items[j].tok, "FROM"))) {
+                items[i].tok.text += QStringLiteral(" AS ") + items[i].tok.text.chopped(2);
+            }
             for (size_t k = i; k < j; ++k) out.push_back(std::move(items[k]));
             i = j;
             continue;
@@ -524,15 +546,81 @@ QString literal(const QString &text)
     return u'\'' + s + u'\'';
 }
 
+// An empty copy of the catalogue on which every translated statement is prepared
+// once, so that a construct SQLite reads differently or a name the catalogue lacks
+// fails here, with the statement, instead of at run time.
+class CatalogCheck {
+public:
+    CatalogCheck()
+    {
+        if (sqlite3_open(":memory:", &m_handle) != SQLITE_OK) return;
+        m_session.handle = m_handle;
+        try {
+            registerOracleFunctions(m_handle, &m_session);
+            registerHostRoutines(m_handle, &m_session);
+        } catch (const Error &) {
+            close();
+            return;
+        }
+        const QByteArray ddl = (schemaStatements() + sessionStatements()).toUtf8();
+        if (sqlite3_exec(m_handle, ddl.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) close();
+    }
+    ~CatalogCheck() { close(); }
+
+    // SQLite's message when the statement cannot be prepared on the catalogue; empty when it can,
+    // or when it names a table of its own (a table outside the host schemas).
+    QString problem(const QString &sql)
+    {
+        if (!m_handle) return {};
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK) return {};
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        static const QRegularExpression foreignTable(QStringLiteral("^no such table: (?!VELTO)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        return foreignTable.match(message).hasMatch() ? QString() : message;
+    }
+
+private:
+    void close()
+    {
+        m_session.finalizeStatements();
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+    }
+    sqlite3 *m_handle = nullptr;
+    SessionState m_session;
+};
+
+Translated checked(Translated t, const QString &oracleSql)
+{
+    thread_local CatalogCheck catalog;
+    const QString problem = catalog.problem(t.sql);
+    if (!problem.isEmpty()) fail(problem, oracleSql);
+    return t;
+}
+
+Translated translateUnchecked(const QString &oracleSql);
+
 } // namespace
 
-Translated translate(const QString &oracleSql)
+Translated translate(const QString &oracleSql) { return checked(translateUnchecked(oracleSql), oracleSql); }
+
+namespace {
+
+Translated translateUnchecked(const QString &oracleSql)
 {
     Context ctx{oracleSql, {}};
     std::vector<Token> tokens = significant(tokenize(oracleSql));
     // A trailing ";" ends the one statement.
     while (!tokens.empty() && isPunct(tokens.back(), ";")) tokens.pop_back();
     if (tokens.empty()) fail(QStringLiteral("instrução vazia"), oracleSql);
+
+    for (size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (isPunct(tokens[i], "(") && isPunct(tokens[i + 1], "+") && isPunct(tokens[i + 2], ")"))
+            fail(QStringLiteral("junção externa (+); use LEFT JOIN"), oracleSql);
 
     Translated result;
     if (isIdent(tokens[0], "SET") && tokens.size() > 1 && isIdent(tokens[1], "ROLE")) {
@@ -581,5 +669,7 @@ Translated translate(const QString &oracleSql)
     result.parameters = ctx.parameters;
     return result;
 }
+
+} // namespace
 
 } // namespace db

@@ -35,6 +35,7 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("ultimo-dia"), QStringLiteral("Último dia de abate (padrão: hoje)."), QStringLiteral("AAAA-MM-DD")});
     p.addOption({QStringLiteral("substituir"), QStringLiteral("Apaga o banco existente antes de criar.")});
     p.addOption({QStringLiteral("verificar"), QStringLiteral("Conta as linhas de cada ramo das consultas dos relatórios.")});
+    p.addOption({QStringLiteral("apenas-verificar"), QStringLiteral("Só verifica um banco já criado.")});
     p.process(app);
 
     try {
@@ -51,29 +52,31 @@ int main(int argc, char **argv)
             scale.lastDay = QDate::fromString(p.value(QStringLiteral("ultimo-dia")), Qt::ISODate);
             if (!scale.lastDay.isValid()) throw db::Error("Último dia inválido: use AAAA-MM-DD.");
         }
-        if (QFile::exists(path)) {
+        const bool onlyCheck = p.isSet(QStringLiteral("apenas-verificar"));
+        if (QFile::exists(path) && !onlyCheck) {
             if (!p.isSet(QStringLiteral("substituir")))
                 throw db::Error(QStringLiteral("O banco %1 já existe (use --substituir).").arg(path).toStdString());
             QFile::remove(path);
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
 
-        QElapsedTimer timer;
-        timer.start();
-        const db::DemoSummary summary = db::generateDemoDatabase(path, config.path, scale, err);
-        const double seconds = timer.elapsed() / 1000.0;
+        if (!onlyCheck) {
+            QElapsedTimer timer;
+            timer.start();
+            const db::DemoSummary summary = db::generateDemoDatabase(path, config.path, scale, err);
+            const double seconds = timer.elapsed() / 1000.0;
+            out(QStringLiteral("Banco %1").arg(path));
+            out(QStringLiteral("%1 dia(s) até %2, %3 carcaças/dia, semente %4")
+                    .arg(scale.days).arg(scale.lastDay.toString(QStringLiteral("dd/MM/yyyy"))).arg(scale.carcassesPerDay).arg(scale.seed));
+            for (const auto &[table, rows] : summary.rowCounts)
+                out(QStringLiteral("  %1 %2").arg(table, -45, u'.').arg(rows, 10));
+            out(QStringLiteral("Pesagens de desossa: %1; tamanho %2 MB; gerado em %3 s")
+                    .arg(summary.weighings)
+                    .arg(QFileInfo(path).size() / 1048576.0, 0, 'f', 1)
+                    .arg(seconds, 0, 'f', 1));
+        }
 
-        out(QStringLiteral("Banco %1").arg(path));
-        out(QStringLiteral("%1 dia(s) até %2, %3 carcaças/dia, semente %4")
-                .arg(scale.days).arg(scale.lastDay.toString(QStringLiteral("dd/MM/yyyy"))).arg(scale.carcassesPerDay).arg(scale.seed));
-        for (const auto &[table, rows] : summary.rowCounts)
-            out(QStringLiteral("  %1 %2").arg(table, -45, u'.').arg(rows, 10));
-        out(QStringLiteral("Pesagens de desossa: %1; tamanho %2 MB; gerado em %3 s")
-                .arg(summary.weighings)
-                .arg(QFileInfo(path).size() / 1048576.0, 0, 'f', 1)
-                .arg(seconds, 0, 'f', 1));
-
-        if (p.isSet(QStringLiteral("verificar"))) {
+        if (p.isSet(QStringLiteral("verificar")) || onlyCheck) {
             const QString name = QUuid::createUuid().toString();
             int missing = 0;
             {
@@ -83,11 +86,14 @@ int main(int argc, char **argv)
                 if (!role.exec(db::translate(QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(config.roleName, config.rolePassword)).sql))
                     throw db::Error(role.lastError().text().toStdString());
                 role = QSqlQuery();
+                QElapsedTimer checkTimer;
+                checkTimer.start();
                 out(QStringLiteral("Ramos das consultas dos relatórios:"));
-                for (const auto &[branch, rows] : db::branchCoverage(conn)) {
+                db::branchCoverage(conn, [&](const QString &branch, qint64 rows) {
                     out(QStringLiteral("  %1 %2").arg(branch, -55, u'.').arg(rows, 10));
                     if (rows == 0) ++missing;
-                }
+                });
+                out(QStringLiteral("Verificados em %1 s.").arg(checkTimer.elapsed() / 1000.0, 0, 'f', 1));
                 conn.close();
             }
             QSqlDatabase::removeDatabase(name);

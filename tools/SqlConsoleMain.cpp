@@ -87,7 +87,8 @@ void run(QSqlDatabase &conn, const QString &oracle, const QVariantMap &params, b
         const QString type = c < declared.size() ? declared[c] : QString();
         // an expression over dates has no declared type: its name tells
         dates.push_back(type == QLatin1String("DATE")
-                        || (type.isEmpty() && record.fieldName(c).startsWith(QLatin1String("DATA"), Qt::CaseInsensitive)));
+                        || (type.isEmpty() && (record.fieldName(c).startsWith(QLatin1String("DATA"), Qt::CaseInsensitive)
+                                               || record.fieldName(c).compare(QLatin1String("SYSDATE"), Qt::CaseInsensitive) == 0)));
     }
     out << header.join(u',') << '\n';
     while (q.next()) {

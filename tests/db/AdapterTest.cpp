@@ -142,6 +142,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         // session
         {"SELECT USER FROM DUAL", "TESTE"},
         {"SELECT TRIM(USER) FROM DUAL", "TESTE"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'TESTE' IN ('X', USER)", "1"},
+        {"SELECT (SELECT USER FROM DUAL) FROM DUAL", "TESTE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.oracle);
@@ -327,6 +329,56 @@ TEST_F(EmbeddedDb, WrongLoginFailsTheConnection)
     QSqlDatabase::removeDatabase(name + "m");
 }
 
+TEST_F(EmbeddedDb, SearchDialogAndLookupStatements)
+{
+    exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+    for (const auto &[id, desc, ref] : {std::tuple{1, "TRASEIRO BOI", 1}, {2, "Ponta de agulha boi", 2}, {3, "DIANTEIRO VACA", 3}, {4, "MIÚDOS", 0}})
+        exec("INSERT INTO VELTO_PCP.FAMILIA (ID_FAMILIA, CODIGO_FAMILIA, DESCRICAO, REFERENCIA_RASTREABILIDADE, ATIVO) "
+             "VALUES (:ID, :COD, :D, DECODE(:R, 0, NULL, :R), 1)",
+             {{"ID", id}, {"COD", 100 + id}, {"D", QString::fromUtf8(desc)}, {"R", ref}});
+    const QString familias = "select codigo_familia \"Código\", descricao \"Descrição\", ativo from VELTO_PCP.FAMILIA "
+                             "where referencia_rastreabilidade in (1, 2, 3) union all select 0, '<Todas>', 0 from dual order by 1";
+    auto search = [&](const QString &where) {
+        return run("SELECT T.*  FROM (\n" + familias + "\n) T \n/* Clausula WHERE */\n" + where
+                   + "\n/* Clausula ORDER BY */\n");
+    };
+    auto rows = search("WHERE Upper(\"Descrição\") LIKE '%BOI%' ");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][1].toString(), "Ponta de agulha boi");
+    EXPECT_EQ(search("WHERE \"Descrição\" LIKE '%BOI%' ").size(), 1);  // identical case
+    EXPECT_EQ(search("WHERE \"Código\" = '102' ").size(), 1);         // the word converts to a number
+    EXPECT_EQ(search("WHERE \"Código\" LIKE '10%' ").size(), 3);
+    EXPECT_EQ(search("WHERE \"Código\" >= '0' \n AND ATIVO = 1").size(), 3);
+    const auto all = run("SELECT * FROM (\n" + familias + "\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"Descrição\"");
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all[0][1].toString(), "<Todas>");
+    // the lookup routine's statement: a bind named by a number
+    EXPECT_EQ(scalar("SELECT DESCRICAO FROM VELTO_PCP.FAMILIA WHERE CODIGO_FAMILIA = :1", {{"1", 104.0}}), "MIÚDOS");
+    EXPECT_EQ(scalar("SELECT referencia_rastreabilidade FROM VELTO_PCP.FAMILIA WHERE codigo_familia = :1", {{"1", 104}}), "<null>");
+    exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+}
+
+TEST_F(EmbeddedDb, SwitchedFiltersWithRepeatedBinds)
+{
+    // the report statements' pattern: a 0/1 switch and a range, each bind used twice
+    const QString sql = "SELECT COUNT(*) FROM DUAL WHERE (:filtrar_data_abate = 0 OR (:FILTRAR_DATA_ABATE = 1 AND "
+                        "TO_DATE('10/12/2026 18:00', 'DD/MM/YYYY HH24:MI') BETWEEN :DATA_ABATE AND :DATA_ABATE_FINAL + 0.99999)) "
+                        "AND (:ID_DESTINO_ABATE = 0 OR :ID_DESTINO_ABATE = 6)";
+    const double d10 = day(2026, 12, 10), d11 = day(2026, 12, 11);
+    const struct {
+        int filtrar;
+        double from, to;
+        double destino;
+        const char *expected;
+    } cases[] = {{0, d11, d11, 0, "1"}, {1, d10, d10, 0, "1"}, {1, d11, d11, 0, "0"}, {1, d10, d10, 6, "1"},
+                 {1, d10, d10, 5, "0"}, {2, d10, d10, 0, "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(scalar(sql, {{"FILTRAR_DATA_ABATE", c.filtrar}, {"DATA_ABATE", c.from}, {"DATA_ABATE_FINAL", c.to},
+                               {"ID_DESTINO_ABATE", c.destino}}),
+                  c.expected)
+            << c.filtrar << " " << c.destino;
+}
+
 TEST(Translator, UnsupportedStatementsFailClearly)
 {
     const char *statements[] = {
@@ -339,6 +391,9 @@ TEST(Translator, UnsupportedStatementsFailClearly)
         "SELECT 'sem fim FROM DUAL",
         "SELECT (1 FROM DUAL",
         "SET ROLE VELTO_USER",
+        "SELECT PD.PESO_ERRADO FROM VELTO_PEC.PESAGEM_DESOSSA PD",
+        "SELECT TRIM(LEADING '0' FROM '007') FROM DUAL",
+        "SELECT SUBSTR('abc') FROM DUAL",
     };
     for (const char *s : statements) {
         SCOPED_TRACE(s);
@@ -370,6 +425,7 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
         {"select VELTO.PKG_VELTO.Get_Empresa EMPRESA from dual", "SELECT VELTO__PKG_VELTO__GET_EMPRESA() EMPRESA FROM DUAL"},
         {"BEGIN VELTO.SET_NLS_PARAMETERS; END;", "SELECT VELTO__SET_NLS_PARAMETERS()"},
         {"select SYSDATE \"Data\" from DUAL", "SELECT SYSDATE() \"Data\" FROM DUAL"},
+        {"select sysdate, dummy, user from dual", "SELECT SYSDATE() AS SYSDATE, DUMMY, USER() AS USER FROM DUAL"},
         {"SELECT a.x || 'b' c FROM t a", "SELECT ORA_CONCAT(A.X, 'b') C FROM T A"},
         {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
          "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
