@@ -147,13 +147,13 @@ void TCF_PesquisaBase7::ligaComponentes(const char *gradeNome, bool ordenaNaGrad
     grade->horizontalHeader()->setSectionsClickable(true);
     grade->setStyleSheet(QStringLiteral("QHeaderView::section:hover { background-color: #dde8f5; }"));
     grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
-    grade->verticalHeader()->setFixedWidth(12);
+    grade->verticalHeader()->setFixedWidth(14);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
-                if (data::DataSet *dados = cdsMain(); dados && atual.isValid()) {
-                    const QModelIndex fonte = ordem ? ordem->mapToSource(atual) : atual;
+                const QModelIndex fonte = ordem ? ordem->mapToSource(atual) : atual;
+                modelo->defineLinhaAtual(fonte.isValid() ? fonte.row() : -1);
+                if (data::DataSet *dados = cdsMain(); dados && fonte.isValid())
                     dados->moveTo(fonte.row());
-                }
             });
 }
 

@@ -46,6 +46,7 @@ static bool ehNumero(const QVariant &valor)
 void ModeloPesquisa::defineDados(data::DataSet *dados, const QList<int> &colunas, int colunaMarca)
 {
     beginResetModel();
+    m_linhaAtual = -1;
     m_dados = dados;
     m_colunas = colunas;
     m_colunaMarca = colunaMarca;
@@ -78,6 +79,16 @@ bool ModeloPesquisa::linhaInativa(int linha) const
         return true;
     const QVariant &flag = m_dados->value(linha, m_colunaAtivo);
     return flag.isNull() || !flag.isValid() || TextoCelula(flag) != QLatin1String("1");
+}
+
+void ModeloPesquisa::defineLinhaAtual(int linha)
+{
+    const int anterior = m_linhaAtual;
+    m_linhaAtual = linha;
+    if (anterior >= 0 && anterior < rowCount())
+        emit headerDataChanged(Qt::Vertical, anterior, anterior);
+    if (linha >= 0 && linha < rowCount())
+        emit headerDataChanged(Qt::Vertical, linha, linha);
 }
 
 void ModeloPesquisa::marcasAlteradas()
@@ -151,7 +162,7 @@ QVariant ModeloPesquisa::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation == Qt::Vertical) {
         if (role == Qt::DisplayRole)
-            return QString();
+            return section == m_linhaAtual ? QStringLiteral("\u25B8") : QString();
         return {};
     }
     const int coluna = colunaDados(section);

@@ -16,7 +16,11 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     // Call around every change of the DataSet's rows or columns (a reload, a close).
-    void inicioRecarga() { beginResetModel(); }
+    void inicioRecarga()
+    {
+        beginResetModel();
+        m_linhaAtual = -1;
+    }
     void fimRecarga() { endResetModel(); }
 
     // The DataSet shown (null: nothing) and the DataSet columns of the grid columns,
@@ -32,6 +36,8 @@ public:
     int colunaGrade(int colunaDados) const; // -1 when not shown
     int colunaMarca() const { return m_colunaMarca; }
     bool linhaInativa(int linha) const;
+    // The row marked in the row indicator (DataSet row, -1 for none).
+    void defineLinhaAtual(int linha);
     // Tells the views that the marks of every row may have changed.
     void marcasAlteradas();
 
@@ -48,6 +54,7 @@ private:
     int m_colunaMarca = -1;
     bool m_destaque = false;
     int m_colunaAtivo = -1;
+    int m_linhaAtual = -1;
 };
 
 // The text a grid cell shows: dates "dd/mm/yyyy" (with the time when there is one),

@@ -1,6 +1,10 @@
 #include "BancoPesquisa.h"
 
 #include "data/Query.h"
+#include "db/EmbeddedDatabase.h"
+
+#include <QSettings>
+#include <QSqlQuery>
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -11,30 +15,58 @@
 BancoPesquisa::BancoPesquisa()
 {
     const QString arquivo = m_pasta.filePath(QStringLiteral("pesquisa.db"));
+    const QString configuracao = qEnvironmentVariable("DESOSSA_SOURCE_DIR") + QStringLiteral("/config/demo.ini");
+    db::createDatabase(arquivo, configuracao);
     {
+        // The test's own table, written straight into the file.
         QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("criaPesquisa"));
         bruto.setDatabaseName(arquivo);
         bruto.open();
+        QSqlQuery q(bruto);
+        q.exec(QStringLiteral("CREATE TABLE PRODUTO (CODIGO NUMBER(6), DESCRICAO VARCHAR2(60), "
+                              "PRECO NUMBER(10,2), ATIVO NUMBER(1))"));
+        const char *linhas[] = {
+            "1, 'Acém', 19.9, 1",
+            "2, 'Açougue Central', 5, 1",
+            "3, 'Contrafilé', 49.9, 1",
+            "4, 'Corte O''Brien', 12, 1",
+            "5, 'Picanha', 89.9, 0",
+            "6, 'Fraldinha', 39.9, 0",
+            "12, 'Maminha', 45, 1",
+            "13, NULL, 1, 1",
+        };
+        for (const char *linha : linhas)
+            q.exec(QStringLiteral("INSERT INTO PRODUTO VALUES (%1)").arg(QString::fromUtf8(linha)));
+        // slaughter destinations of the host schema, two of them inactive
+        const char *destinos[] = {
+            "1, 'UE', 'União Europeia', 1",
+            "2, 'CHN', 'China', 1",
+            "3, 'MI', 'Mercado Interno', 1",
+            "4, 'RUS', 'Rússia', 0",
+            "5, 'HAL', 'Halal', 0",
+            "6, 'CHL', 'Chile', 1",
+        };
+        for (const char *destino : destinos)
+            q.exec(QStringLiteral("INSERT INTO VELTO_PEC__DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, ATIVO) "
+                                  "VALUES (%1)")
+                       .arg(QString::fromUtf8(destino)));
         bruto.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("criaPesquisa"));
+
+    QSettings demo(configuracao, QSettings::IniFormat);
     conexao.setDriverName(QStringLiteral("QSQLITE"));
     conexao.setDatabase(arquivo);
-    conexao.open();
-    executa(QStringLiteral("CREATE TABLE PRODUTO (CODIGO NUMBER(6), DESCRICAO VARCHAR2(60), "
-                           "PRECO NUMBER(10,2), ATIVO NUMBER(1))"));
-    const char *linhas[] = {
-        "1, 'Acém', 19.9, 1",
-        "2, 'Açougue Central', 5, 1",
-        "3, 'Contrafilé', 49.9, 1",
-        "4, 'Corte O''Brien', 12, 1",
-        "5, 'Picanha', 89.9, 0",
-        "6, 'Fraldinha', 39.9, 0",
-        "12, 'Maminha', 45, 1",
-        "13, NULL, 1, 1",
+    conexao.setUserName(demo.value(QStringLiteral("usuario_desossa/nome")).toString());
+    conexao.setPassword(demo.value(QStringLiteral("usuario_desossa/senha")).toString());
+    // the session as the module prepares it: the role opens the host tables
+    const QString senhaPapel = demo.value(QStringLiteral("papel/senha")).toString();
+    conexao.afterConnect = [senhaPapel](data::Connection &c) {
+        data::Query papel(c);
+        papel.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + senhaPapel);
+        papel.execute();
     };
-    for (const char *linha : linhas)
-        executa(QStringLiteral("INSERT INTO PRODUTO VALUES (%1)").arg(QString::fromUtf8(linha)));
+    conexao.open();
     conexao.trace = [this](const QString &sql) { executadas.append(sql); };
 }
 

@@ -1,10 +1,12 @@
 // The single-selection search against the embedded database.
 #include "BancoPesquisa.h"
 
+#include "data/Query.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "ui/ErrorBox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -59,6 +61,9 @@ TEST_F(PesquisaGlobal, InstrucaoDepoisDeCarregarBuscarEClicarNoTitulo)
         dialogo.DBGrid1->horizontalHeader()->sectionClicked(1); // same order again
         depoisDoTitulo = dialogo.linhasInstrucao();
         ordemDaGrade = colunaDaGrade(dialogo, 1);
+        const QString pasta = qEnvironmentVariable("DESOSSA_BINARY_DIR", QDir::tempPath()) + "/screenshots";
+        QDir().mkpath(pasta);
+        EXPECT_TRUE(dialogo.grab().save(pasta + "/pesquisa_global_ordem.png"));
         busca("DESCRICAO", "Iniciado", "c");
         depoisDeNovaBusca = dialogo.linhasInstrucao();
         dialogo.B_Cancela->click();
@@ -166,12 +171,17 @@ TEST_F(PesquisaGlobal, AspasNaPalavraSaoProcuradasLiteralmente)
     dialogo.Open(sqlProdutos, 1, 2, 3, pgWordSearch, QString());
     EXPECT_EQ(linhas, 0);
     EXPECT_TRUE(erros.messages().isEmpty()) << erros.messages().join('\n').toStdString();
-    EXPECT_EQ(dialogo.Open(QStringLiteral("SELECT COUNT(*) N FROM PRODUTO"), 1, 1, 3, pgSingle, {}).isNull(), true);
+    data::Query contagem(banco.conexao);
+    contagem.setSql(QStringLiteral("SELECT COUNT(*) N FROM PRODUTO"));
+    contagem.open();
+    EXPECT_EQ(contagem.field(0).asInteger(), 8);
 }
 
 TEST_F(PesquisaGlobal, RowidEscondidoMasDevolvido)
 {
-    const QString sql = QStringLiteral("SELECT ROWID, CODIGO, DESCRICAO FROM PRODUTO");
+    // The embedded database has no ROWID: a column of that name stands in for it.
+    const QString sql =
+        QStringLiteral("SELECT 'AAAR' || CODIGO \"ROWID\", CODIGO, DESCRICAO FROM PRODUTO ORDER BY CODIGO");
     QStringList colunasBusca, titulos;
     quandoAberta(dialogo, [&] {
         for (int i = 0; i < dialogo.ComboBox1->count(); ++i)
@@ -184,7 +194,7 @@ TEST_F(PesquisaGlobal, RowidEscondidoMasDevolvido)
     const QVariant rowid = dialogo.Open(sql, 1, 3, 1, pgWordSearch, QString());
     EXPECT_EQ(colunasBusca, (QStringList{"CODIGO", "DESCRICAO"}));
     EXPECT_EQ(titulos, (QStringList{"CODIGO", "DESCRICAO"}));
-    EXPECT_EQ(rowid.toInt(), 7);
+    EXPECT_EQ(rowid.toString(), "AAAR12");
 
     int selecao = 0;
     quandoAberta(dialogo, [&] {

@@ -5,6 +5,7 @@
 #include "ui/ErrorBox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -103,6 +104,9 @@ TEST_F(PesquisaMultipla, MarcasSomemNaBuscaEVoltamNaOrdemDoResultado)
         d.cxGrid1->sortByColumn(2, Qt::DescendingOrder);
         for (int i = 0; i < 3; ++i)
             marcaLinha(d, i);
+        const QString pasta = qEnvironmentVariable("DESOSSA_BINARY_DIR", QDir::tempPath()) + "/screenshots";
+        QDir().mkpath(pasta);
+        EXPECT_TRUE(d.grab().save(pasta + "/pesquisa_multipla_marcas.png"));
         // a double click has no action of its own
         const QModelIndex celula = d.cxGrid1->model()->index(0, 2);
         d.cxGrid1->doubleClicked(celula);

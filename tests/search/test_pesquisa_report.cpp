@@ -289,18 +289,39 @@ TEST_F(PesquisaReport, ColetaParaNaChaveNula)
     EXPECT_EQ(*chaves, (QStringList{"1", "2"}));
 }
 
-TEST_F(PesquisaReport, CapturaComInativosEmVermelho)
+// The destinations search of the report windows, with its catch-all row.
+const QString sqlDestinos = QStringLiteral(
+    "select da.ID_DESTINO_ABATE as \"Código\",\n"
+    "       NVL(da.SIGLA, '') || ' - ' || NVL(da.DESCRICAO, '') as \"Descrição\",\n"
+    "       da.ATIVO\n"
+    "  from VELTO_PEC.DESTINO_ABATE da\n"
+    "union all\n"
+    "select 0, '< Todos >', 0 from dual");
+
+TEST_F(PesquisaReport, LinhaCuringaInativaEDestinosEmVermelho)
 {
     const QString pasta = qEnvironmentVariable("DESOSSA_BINARY_DIR", QDir::tempPath()) + "/screenshots";
     QDir().mkpath(pasta);
-    QString arquivo;
-    abre(sqlSimples, false, [&] {
-        dialogo.Word_Search->setText("a");
+    const QString arquivo = pasta + "/pesquisa_report_inativos.png";
+    dialogo.Word_Search->clear();
+    QStringList ativos, todos, vermelhas;
+    auto escolha = abre(sqlDestinos, false, [&] {
+        ativos = colunaDaGrade(dialogo, 0);
         clica(dialogo.chkInativos);
-        dialogo.cxGrid1->setCurrentIndex(dialogo.cxGrid1->model()->index(1, 0));
-        arquivo = pasta + "/pesquisa_report_inativos.png";
+        todos = colunaDaGrade(dialogo, 0);
+        QAbstractItemModel *m = dialogo.cxGrid1->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 1).data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red))
+                vermelhas.append(m->index(i, 1).data().toString());
+        dialogo.cxGrid1->setCurrentIndex(m->index(1, 0));
         EXPECT_TRUE(dialogo.grab().save(arquivo));
-        dialogo.B_Cancela->click();
+        dialogo.B_OK->click();
     });
+    EXPECT_EQ(ativos, (QStringList{"1", "2", "3", "6"}));
+    EXPECT_EQ(todos, (QStringList{"1", "2", "3", "4", "5", "6", "0"}));
+    EXPECT_EQ(vermelhas, (QStringList{"RUS - Rússia", "HAL - Halal", "< Todos >"}));
+    ASSERT_TRUE(escolha.has_value());
+    EXPECT_EQ(*escolha, QStringList{"2"});
     EXPECT_TRUE(QFileInfo::exists(arquivo));
+    EXPECT_TRUE(erros.messages().isEmpty()) << erros.messages().join('\n').toStdString();
 }
