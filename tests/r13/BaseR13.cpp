@@ -74,6 +74,17 @@ void Banco::insere(const char *tabela, std::initializer_list<Coluna> colunas)
         throw std::runtime_error((q.lastError().text() + " " + nome).toStdString());
 }
 
+void Banco::executa(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(QSqlDatabase::database(m_conexaoEscrita));
+    if (!q.prepare(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
 void Banco::conecta()
 {
     qputenv("DESOSSA_DB_DRIVER", "sqlite");

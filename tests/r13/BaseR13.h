@@ -25,6 +25,9 @@ public:
     ~Banco();
 
     void insere(const char *tabela, std::initializer_list<Coluna> colunas);
+    // A statement in SQLite's own terms (tables named SCHEMA__TABLE), for changing
+    // the fixture between runs.
+    void executa(const QString &sql, const QVariantList &valores = {});
     // Day number of a date and time, as the database stores dates.
     static QVariant dia(const QDateTime &valor);
     static QVariant dia(const QDate &valor) { return dia(valor.startOfDay()); }

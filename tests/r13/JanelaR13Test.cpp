@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
@@ -580,6 +582,41 @@ TEST_F(JanelaR13, F3AbreAPesquisaDoCampo)
     janela->edtOrdemProducao->setFocus();
     QTest::keyClick(janela->edtOrdemProducao, Qt::Key_F3);
     EXPECT_EQ(janela->edtOrdemProducao->toPlainText(), "1000");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RelatorioR13, LogotipoLidoUmaVezPorJanelaEDataDeEmissaoDesligada)
+{
+    QImage logo(60, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkRed);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "BMP"));
+    banco->executa("UPDATE VELTO_FIS__EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 1", {bmp});
+    banco->executa("UPDATE VELTO_PEC__PARAMETROS SET DATA_EMISSAO_RELATORIO = 0 WHERE CODIGO_EMPRESA = 1");
+
+    visualiza();
+    ASSERT_TRUE(caixa("ppImage1"));
+    EXPECT_EQ(janela->ppRelatorio.get<engine::Image>("ppImage1").picture.size(), QSize(60, 20));
+    EXPECT_FALSE(janela->ImprimiDataEmissao);
+    EXPECT_FALSE(existe("ppLabel3"));
+    EXPECT_FALSE(existe("ppSystemVariable1"));
+    EXPECT_TRUE(existe("ppDBText4")); // user and page stay
+
+    // The logo is not read again by this window: a removed logo still prints.
+    banco->executa("UPDATE VELTO_FIS__EMPRESA SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 1");
+    visualiza();
+    EXPECT_TRUE(caixa("ppImage1"));
+    // A new window reads it afresh.
+    SetUp();
+    janela->cbFiltrarDataAbate->click();
+    visualiza();
+    EXPECT_FALSE(caixa("ppImage1"));
+    banco->executa("UPDATE VELTO_PEC__PARAMETROS SET DATA_EMISSAO_RELATORIO = 1 WHERE CODIGO_EMPRESA = 1");
 }
 
 } // namespace
