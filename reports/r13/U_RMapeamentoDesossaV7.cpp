@@ -3,12 +3,10 @@
 #include "Abort.h"
 #include "ErrorBox.h"
 #include "InstrucoesR13.h"
-#include "Layout.h"
 #include "NumEdit.h"
 #include "RelatorioMapeamentoDesossa.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
-#include "ReportPrinting.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
 #include "ui_U_RMapeamentoDesossaV7.h"
@@ -150,7 +148,7 @@ TF_RMapeamentoDesossaV7::TF_RMapeamentoDesossaV7(QWidget *parent)
         return pesquisa->Open(sql, 1, 2, 3, QString());
     };
     Visualiza = [this](engine::Report &report) { Preview(B_Visualiza, report); };
-    Imprime = [this](engine::Report &report) { printWithDialog(engine::layoutReport(report), this); };
+    Imprime = [this](engine::Report &report) { Print(report); };
 }
 
 TF_RMapeamentoDesossaV7::~TF_RMapeamentoDesossaV7() = default;
