@@ -168,7 +168,7 @@ void Field::setValue(const QVariant &value) const
 void DataSet::clear()
 {
     m_fields.clear();
-    m_cells.clear();
+    m_chunks.clear();
     m_rows = 0;
     m_current = -1;
     m_eof = m_bof = true;
@@ -184,16 +184,23 @@ int DataSet::addField(const FieldDef &field, const QVariant &initial)
 {
     const QVariant value = convert(initial, field.type);
     const size_t oldWidth = size_t(m_fields.size());
-    std::vector<QVariant> cells;
-    cells.reserve(size_t(m_rows) * (oldWidth + 1));
-    for (int r = 0; r < m_rows; ++r) {
-        for (size_t c = 0; c < oldWidth; ++c)
-            cells.push_back(std::move(m_cells[size_t(r) * oldWidth + c]));
-        cells.push_back(value);
+    const size_t newWidth = oldWidth + 1;
+    std::vector<std::unique_ptr<QVariant[]>> chunks;
+    chunks.reserve(m_chunks.size());
+    for (auto &chunk : m_chunks) {
+        std::unique_ptr<QVariant[]> wider(new QVariant[size_t(kChunkMask + 1) * newWidth]);
+        for (size_t r = 0; r <= size_t(kChunkMask); ++r) {
+            for (size_t c = 0; c < oldWidth; ++c)
+                wider[r * newWidth + c] = std::move(chunk[r * oldWidth + c]);
+        }
+        chunks.push_back(std::move(wider));
     }
-    m_cells = std::move(cells);
+    m_chunks = std::move(chunks);
     m_fields.append(field);
-    return int(m_fields.size()) - 1;
+    const int column = int(newWidth) - 1;
+    for (int r = 0; r < m_rows; ++r)
+        *cell(r, column) = value;
+    return column;
 }
 
 int DataSet::indexOf(const QString &name) const
@@ -228,29 +235,33 @@ Field DataSet::fieldByName(const QString &name)
 
 void DataSet::reserve(int rows)
 {
-    m_cells.reserve(size_t(rows) * size_t(m_fields.size()));
+    m_chunks.reserve((size_t(rows) >> kChunkShift) + 1);
+}
+
+QVariant *DataSet::appendEmptyRow()
+{
+    if ((m_rows & kChunkMask) == 0 && size_t(m_rows >> kChunkShift) >= m_chunks.size())
+        m_chunks.emplace_back(new QVariant[size_t(kChunkMask + 1) * m_fields.size()]);
+    QVariant *row = cell(m_rows, 0);
+    ++m_rows;
+    if (m_current < 0)
+        first();
+    return row;
 }
 
 void DataSet::appendRow(const QVariantList &values)
 {
     const int width = int(m_fields.size());
-    for (int c = 0; c < width; ++c)
-        m_cells.push_back(c < values.size() ? values.at(c) : QVariant());
-    setRowCount(m_rows + 1);
-}
-
-void DataSet::setRowCount(int rows)
-{
-    m_rows = rows;
-    if (m_current < 0 || m_current >= m_rows)
-        first();
+    QVariant *row = appendEmptyRow();
+    for (int c = 0; c < width && c < values.size(); ++c)
+        row[c] = values.at(c);
 }
 
 void DataSet::setValue(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_fields.size())
         throw DatabaseError(QStringLiteral("Posição fora do conjunto de dados."));
-    m_cells[size_t(row) * m_fields.size() + size_t(column)] = convert(value, m_fields.at(column).type);
+    *cell(row, column) = convert(value, m_fields.at(column).type);
 }
 
 void DataSet::first()

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace data {
@@ -99,7 +100,7 @@ public:
     void appendRow(const QVariantList &values);
     const QVariant &value(int row, int column) const
     {
-        return m_cells[size_t(row) * m_fields.size() + size_t(column)];
+        return m_chunks[size_t(row) >> kChunkShift][size_t(row & kChunkMask) * m_fields.size() + size_t(column)];
     }
     void setValue(int row, int column, const QVariant &value); // converts to the field's type
 
@@ -113,15 +114,26 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
 
-    // Used by the loaders: cells of the row being filled, in order.
-    std::vector<QVariant> &cells() { return m_cells; }
-    void setRowCount(int rows); // after filling cells() directly
+    // Used by the loaders: a new row of null cells, fieldCount() of them, to fill in
+    // place (values already of the fields' types).
+    QVariant *appendEmptyRow();
+    // The type of a column that the loader decided from its values.
+    void setFieldType(int column, FieldType type) { m_fields[column].type = type; }
 
     static QVariant convert(const QVariant &value, FieldType type);
 
 private:
+    // Rows live in fixed blocks, so that loading never moves or re-touches what it
+    // has already filled.
+    static constexpr int kChunkShift = 10;
+    static constexpr int kChunkMask = (1 << kChunkShift) - 1;
+    QVariant *cell(int row, int column)
+    {
+        return &m_chunks[size_t(row) >> kChunkShift][size_t(row & kChunkMask) * m_fields.size() + size_t(column)];
+    }
+
     QList<FieldDef> m_fields;
-    std::vector<QVariant> m_cells;
+    std::vector<std::unique_ptr<QVariant[]>> m_chunks;
     int m_rows = 0;
     int m_current = -1;
     bool m_eof = true;

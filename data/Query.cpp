@@ -296,33 +296,41 @@ void Query::run(bool withResult)
     for (int c = 0; c < width; ++c)
         types[size_t(c)] = fields.at(c).type;
 
-    std::vector<QVariant> cells;
-    int rows = 0;
+    struct DateCache {
+        double day = 0;
+        QVariant value;
+        bool valid = false;
+    };
+    std::vector<DateCache> dateCache(static_cast<size_t>(width));
+    m_dataSet.setFields(fields);
     while (q.next()) {
+        QVariant *row = m_dataSet.appendEmptyRow();
         for (int c = 0; c < width; ++c) {
             QVariant v = q.value(c);
-            if (v.isNull()) {
-                cells.emplace_back();
+            if (v.isNull())
                 continue;
-            }
             FieldType &type = types[size_t(c)];
             if (type == FieldType::Unknown)
                 type = typeOfValue(v);
-            if (type == FieldType::DateTime && sqlite && v.typeId() != QMetaType::QString)
-                cells.emplace_back(dialect::fromDayNumber(v.toDouble()));
-            else if (type == FieldType::DateTime && v.typeId() == QMetaType::QString)
-                cells.emplace_back(QDateTime::fromString(v.toString(), Qt::ISODate));
-            else
-                cells.emplace_back(DataSet::convert(v, type));
+            if (type == FieldType::DateTime && sqlite && v.typeId() != QMetaType::QString) {
+                // Local date-times are costly to build; sorted results repeat them.
+                const double day = v.toDouble();
+                DateCache &cache = dateCache[size_t(c)];
+                if (!cache.valid || cache.day != day) {
+                    cache.value = QVariant(dialect::fromDayNumber(day));
+                    cache.day = day;
+                    cache.valid = true;
+                }
+                row[c] = cache.value;
+            } else if (type == FieldType::DateTime && v.typeId() == QMetaType::QString) {
+                row[c] = QDateTime::fromString(v.toString(), Qt::ISODate);
+            } else {
+                row[c] = DataSet::convert(v, type);
+            }
         }
-        ++rows;
     }
     for (int c : undecided)
-        fields[c].type = types[size_t(c)] == FieldType::Unknown ? FieldType::Text : types[size_t(c)];
-
-    m_dataSet.setFields(fields);
-    m_dataSet.cells() = std::move(cells);
-    m_dataSet.setRowCount(rows);
+        m_dataSet.setFieldType(c, types[size_t(c)] == FieldType::Unknown ? FieldType::Text : types[size_t(c)]);
     m_dataSet.first();
     m_active = true;
 }

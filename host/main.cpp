@@ -2,6 +2,7 @@
 // the settings of a configuration file and opens its reports from a menu.
 //
 //   desossa_host [--config FILE] [--modulo LIBRARY] [--abrir r13v7|r13v6|r20] [--modal]
+//                [--captura FILE.png]
 
 #include "host/JanelaHospedeiro.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 namespace {
@@ -56,7 +58,10 @@ int main(int argc, char **argv)
     QCommandLineOption abrir(QStringLiteral("abrir"), QStringLiteral("Relatório aberto ao iniciar: r13v7, r13v6 ou r20."),
                              QStringLiteral("relatorio"));
     QCommandLineOption modal(QStringLiteral("modal"), QStringLiteral("Abre o relatório de --abrir modal."));
-    opcoes.addOptions({config, modulo, abrir, modal});
+    QCommandLineOption captura(QStringLiteral("captura"),
+                               QStringLiteral("Grava as janelas abertas em PNG (arquivo, arquivo-1, ...) e sai."),
+                               QStringLiteral("arquivo"));
+    opcoes.addOptions({config, modulo, abrir, modal, captura});
     opcoes.process(app);
 
     QString arquivoConfig = opcoes.value(config);
@@ -76,6 +81,21 @@ int main(int argc, char **argv)
         const QString relatorio = opcoes.value(abrir);
         const bool ehModal = opcoes.isSet(modal);
         QTimer::singleShot(0, &janela, [&janela, relatorio, ehModal] { janela.abreRelatorio(relatorio, ehModal); });
+    }
+    if (opcoes.isSet(captura)) {
+        const QString arquivo = opcoes.value(captura);
+        QTimer::singleShot(800, &app, [arquivo] {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                QString nome = arquivo;
+                if (n++ > 0)
+                    nome.replace(QStringLiteral(".png"), QStringLiteral("-%1.png").arg(n - 1));
+                w->grab().save(nome);
+            }
+            QApplication::quit();
+        });
     }
     const int resultado = app.exec();
     janela.finaliza();

@@ -72,6 +72,10 @@ void CarregaModulo()
 void DescarregaModulo()
 {
     LiberaMapasIntegracao();
+    // Unloaded without LibExit: windows may still hang on the module's application,
+    // so it is left to the process rather than torn down under them.
+    if (!estado().finalizado)
+        (void)estado().aplicacaoPropria.release();
 }
 
 bool ModuloFinalizado()

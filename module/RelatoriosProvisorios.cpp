@@ -1,6 +1,7 @@
-// Stand-in filter windows until the report areas provide theirs: an empty window with
-// the report's caption and a close button. Replace a function here with the report's
-// own window (the rest of the module only sees FabricaRelatorios.h).
+// Stand-in filter windows for the reports whose area is not built yet: an empty
+// window with the report's caption and a close button. A report area provides its own
+// Cria... function (declared in FabricaRelatorios.h); module/CMakeLists.txt then
+// leaves the stand-in out.
 
 #include "module/FabricaRelatorios.h"
 
@@ -27,18 +28,24 @@ QWidget *janelaProvisoria(QWidget *dona, const QString &titulo)
 
 } // namespace
 
+#ifndef DESOSSA_COM_R13_V6
 QWidget *CriaF_RMapeamentoDesossaV6(QWidget *dona)
 {
     return janelaProvisoria(dona, QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
 }
+#endif
 
+#ifndef DESOSSA_COM_R13_V7
 QWidget *CriaF_RMapeamentoDesossaV7(QWidget *dona)
 {
     return janelaProvisoria(dona, QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
 }
+#endif
 
+#ifndef DESOSSA_COM_R20
 QWidget *CriaF_RRastreabilidadeSinteseDesossaV7(QWidget *dona)
 {
     return janelaProvisoria(dona,
                             QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"));
 }
+#endif

@@ -226,3 +226,32 @@ TEST_F(BancoTeste, TiposDasColunasEParametrosDeData)
     q.setSql(QStringLiteral("SELECT X FROM TABELA_QUE_NAO_EXISTE"));
     EXPECT_THROW(q.open(), DatabaseError);
 }
+
+TEST_F(BancoTeste, DriverAusenteTemMensagemClara)
+{
+    qputenv("DESOSSA_DB_DRIVER", "oracle");
+    const bool temOracle = QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI"));
+    if (!temOracle) {
+        try {
+            conexao().open();
+            ADD_FAILURE() << "opened without a driver";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O driver de banco de dados QOCI não está instalado neste computador."));
+        }
+        EXPECT_FALSE(conexao().isOpen());
+    }
+    qunsetenv("DESOSSA_DB_DRIVER");
+    conexao().open();
+    EXPECT_TRUE(conexao().isSqlite());
+}
+
+TEST_F(BancoTeste, SegundaConexaoCopiaOsParametrosDaPrincipal)
+{
+    data::Connection &segunda = Global_Library->SQLconectionThreads;
+    EXPECT_FALSE(segunda.isOpen());
+    Global_Library->SQLconectionThreadsBeforeConnect(segunda);
+    EXPECT_EQ(segunda.database(), banco->arquivo);
+    EXPECT_EQ(segunda.userName(), BancoDeTeste::kUsuario);
+    EXPECT_EQ(segunda.param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
+    EXPECT_EQ(segunda.param(QStringLiteral("EnableBCD")), QStringLiteral("False"));
+}

@@ -1,12 +1,13 @@
+#include "FechaModais.h"
+#include "../data/BancoDeTeste.h"
+
+#include "data/Global_Library.h"
 #include "module/AbreRelatorio.h"
 #include "module/Modulo.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -17,6 +18,12 @@ protected:
     void SetUp() override
     {
         CarregaModulo();
+        data::Connection &c = Global_Library->DBXConnection;
+        c.setDatabase(banco.arquivo);
+        c.setUserName(BancoDeTeste::kUsuario);
+        c.setPassword(BancoDeTeste::kSenha);
+        c.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        c.open();
         AmbienteAbertura &a = AmbienteAbreRelatorio();
         a.relogioLocal = [] { return kLocal; };
         a.relogioServidor = [this] { return servidor; };
@@ -28,25 +35,22 @@ protected:
         FinalizaModulo();
     }
 
-    // Opens a report modally; the window seen open is closed by a timer.
-    void abreModal(Relatorio relatorio)
+    // A window of the module's owner, opened modally; the closer ends its wait.
+    QPointer<QWidget> abreModal()
     {
-        janelaVista = nullptr;
-        QTimer::singleShot(0, [this] {
-            if (QWidget *w = QApplication::activeModalWidget()) {
-                janelaVista = w;
-                tituloVisto = w->windowTitle();
-                w->close();
-            }
-        });
-        ExibeRelatorio(relatorio, true);
-        QApplication::processEvents();
+        auto *janela = new QDialog(JanelaDona());
+        janela->setWindowTitle(QStringLiteral("Janela de teste"));
+        QPointer<QWidget> vigia(janela);
+        FechaModais fecha;
+        AbreRelatorio(janela, true);
+        vistas = fecha.titulos;
+        return vigia;
     }
 
+    BancoDeTeste banco;
     QDateTime servidor = kLocal;
     QStringList avisos;
-    QPointer<QWidget> janelaVista;
-    QString tituloVisto;
+    QStringList vistas;
 };
 
 } // namespace
@@ -66,25 +70,22 @@ TEST(RelogiosDoServidor, LimiteDeUmOitavoDeDiaInclusivo)
 TEST_F(AberturaTeste, ModalComServidorDuasHorasAFrenteAbreEDepoisLibera)
 {
     servidor = kLocal.addSecs(2 * 3600);
-    abreModal(Relatorio::MapeamentoV7);
+    const QPointer<QWidget> janela = abreModal();
     EXPECT_TRUE(avisos.isEmpty());
-    EXPECT_EQ(tituloVisto, QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
-    EXPECT_TRUE(janelaVista.isNull()) << "a modal window is freed after it closes";
-    EXPECT_TRUE(F_RMapeamentoDesossaV7.isNull());
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Janela de teste")});
+    EXPECT_TRUE(janela.isNull()) << "a modal window is freed after it closes";
 }
 
 TEST_F(AberturaTeste, ModalComTresHorasEUmMinutoAvisaENaoAbre)
 {
-    servidor = kLocal.addSecs(3 * 3600 + 60);
-    abreModal(Relatorio::RastreabilidadeSinteseV7);
-    EXPECT_EQ(avisos, QStringList{QStringLiteral("Data/hora do servidor é muito diferente do computador local.")});
-    EXPECT_TRUE(janelaVista.isNull());
-    EXPECT_TRUE(F_RRastreabilidadeSinteseDesossaV7.isNull()) << "the refused window is freed";
-
-    avisos.clear();
-    servidor = kLocal.addSecs(-(3 * 3600 + 60));
-    abreModal(Relatorio::MapeamentoV6);
-    EXPECT_EQ(avisos.size(), 1);
+    for (const qint64 segundos : {3 * 3600 + 60, -(3 * 3600 + 60)}) {
+        avisos.clear();
+        servidor = kLocal.addSecs(segundos);
+        const QPointer<QWidget> janela = abreModal();
+        EXPECT_EQ(avisos, QStringList{QStringLiteral("Data/hora do servidor é muito diferente do computador local.")});
+        EXPECT_TRUE(vistas.isEmpty()) << "the window is never shown";
+        EXPECT_TRUE(janela.isNull()) << "the refused window is freed";
+    }
 }
 
 TEST_F(AberturaTeste, NaoModalIgnoraORelogioEDuasChamadasDaoDuasJanelas)
@@ -93,15 +94,19 @@ TEST_F(AberturaTeste, NaoModalIgnoraORelogioEDuasChamadasDaoDuasJanelas)
     int leiturasDoServidor = 0;
     AmbienteAbreRelatorio().relogioServidor = [&] { ++leiturasDoServidor; return servidor; };
 
+    FechaModais inesperadas;
     ExibeRelatorio(Relatorio::MapeamentoV7, false);
     QPointer<QWidget> primeira = F_RMapeamentoDesossaV7;
     ExibeRelatorio(Relatorio::MapeamentoV7, false);
     QPointer<QWidget> segunda = F_RMapeamentoDesossaV7;
+    QApplication::processEvents();
 
     EXPECT_EQ(leiturasDoServidor, 2) << "the server clock is read in both modes";
     EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(inesperadas.titulos.isEmpty()) << inesperadas.titulos.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(primeira && segunda);
     EXPECT_NE(primeira.data(), segunda.data());
+    EXPECT_EQ(segunda->windowTitle(), QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
     EXPECT_TRUE(primeira->isVisible());
     EXPECT_TRUE(segunda->isVisible());
 
@@ -119,16 +124,23 @@ TEST_F(AberturaTeste, ServidorIlegivelPropagaSemMostrarAJanela)
     AmbienteAbreRelatorio().relogioServidor = []() -> QDateTime {
         throw std::runtime_error("sem conexão");
     };
-    EXPECT_THROW(ExibeRelatorio(Relatorio::MapeamentoV6, true), std::runtime_error);
-    ASSERT_FALSE(F_RMapeamentoDesossaV6.isNull());
-    EXPECT_FALSE(F_RMapeamentoDesossaV6->isVisible());
+    auto *janela = new QDialog(JanelaDona());
+    QPointer<QWidget> vigia(janela);
+    EXPECT_THROW(AbreRelatorio(janela, true), std::runtime_error);
+    ASSERT_FALSE(vigia.isNull()) << "stays with its owner until the module is released";
+    EXPECT_FALSE(vigia->isVisible());
 }
 
-TEST_F(AberturaTeste, SemConexaoOServidorNaoELido)
+TEST_F(AberturaTeste, RelogioPadraoLeOServidor)
 {
-    // The default server clock on a closed connection is a database error.
+    // The real server clock (the embedded database's) agrees with the local one.
     RestauraAmbienteAbreRelatorio();
     AmbienteAbreRelatorio().aviso = [this](QWidget *, const QString &t) { avisos.append(t); };
-    EXPECT_ANY_THROW(ExibeRelatorio(Relatorio::MapeamentoV7, true));
+    const QPointer<QWidget> janela = abreModal();
     EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Janela de teste")});
+
+    Global_Library->DBXConnection.close();
+    auto *outra = new QDialog(JanelaDona());
+    EXPECT_ANY_THROW(AbreRelatorio(outra, true));
 }

@@ -2,9 +2,8 @@
 
 #include "module/relatorios_desossa.h"
 
-#ifdef DESOSSA_WITH_DB
+#include "FechaModais.h"
 #include "../data/BancoDeTeste.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -82,8 +81,6 @@ TEST(BibliotecaCarregada, FalhasChegamAoHospedeiroComMensagem)
     EXPECT_TRUE(b.erro().contains(QStringLiteral("LibExit")));
 }
 
-#ifdef DESOSSA_WITH_DB
-
 TEST(BibliotecaCarregada, SessaoRelatorioETrocaDeEmpresaComoUmHospedeiro)
 {
     BancoDeTeste banco;
@@ -107,18 +104,18 @@ TEST(BibliotecaCarregada, SessaoRelatorioETrocaDeEmpresaComoUmHospedeiro)
     EXPECT_EQ(b.setEmpresa(2), 0) << b.erro().toStdString();
 
     // A modal report opens (server and local clocks agree) and returns once closed.
-    QString titulo;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            titulo = w->windowTitle();
-            w->close();
-        }
-    });
-    EXPECT_EQ(b.r20(0, 0x101), 0) << b.erro().toStdString(); // low byte 1: modal
-    EXPECT_EQ(titulo, QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"));
+    {
+        FechaModais fecha;
+        EXPECT_EQ(b.r20(0, 0x101), 0) << b.erro().toStdString(); // low byte 1: modal
+        ASSERT_FALSE(fecha.titulos.isEmpty());
+        EXPECT_EQ(fecha.titulos.first(), QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"));
+    }
 
     // Low byte 0: non-modal, returns at once with the window shown.
+    FechaModais inesperadas;
     EXPECT_EQ(b.r13v6(0, 0x100), 0) << b.erro().toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(inesperadas.titulos.isEmpty()) << inesperadas.titulos.join(QLatin1Char('|')).toStdString();
     bool visivel = false;
     for (QWidget *w : QApplication::topLevelWidgets())
         visivel = visivel || (w->isVisible() && w->windowTitle() == QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
@@ -128,5 +125,3 @@ TEST(BibliotecaCarregada, SessaoRelatorioETrocaDeEmpresaComoUmHospedeiro)
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_NE(w->windowTitle(), QStringLiteral("R13 - Mapeamento de Quartos Desossados")) << "released by LibExit";
 }
-
-#endif
