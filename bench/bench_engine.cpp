@@ -18,8 +18,16 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
+
+static double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
 
 static double peakMb()
 {
@@ -53,31 +61,43 @@ int main(int argc, char **argv)
     const QString dir = outDir.isEmpty() ? tmp.path() : outDir;
     QDir().mkpath(dir);
 
-    std::printf("%8s %8s %10s %10s %10s %12s %10s %10s %10s\n", "rows", "pages", "layout_s", "pdf_s", "total_s",
-                "pages_per_s", "pdf_kb", "peak_mb", "qtpdf_s");
+    std::printf("Wall-clock seconds, and CPU seconds of this process in brackets (the machine may be shared).\n");
+    std::printf("%7s %6s %16s %16s %16s %8s %8s %8s %16s\n", "rows", "pages", "layout_s", "pdf_s", "total_s",
+                "pages/s", "pdf_kb", "peak_mb", "qtpdf_s");
     for (int n : sizes) {
         auto fixture = bench::makeSyntheticReport(n);
         QElapsedTimer t;
+        double c0 = cpuSeconds();
         t.start();
         engine::PageModel model = engine::layoutReport(fixture->report);
         const double layout = t.nsecsElapsed() / 1e9;
+        const double layoutCpu = cpuSeconds() - c0;
+        c0 = cpuSeconds();
         const QString pdf = dir + QStringLiteral("/Report-%1.pdf").arg(n);
         t.restart();
         const engine::ExportResult r = engine::exportPdf(model, pdf);
         const double pdfTime = t.nsecsElapsed() / 1e9;
+        const double pdfCpu = cpuSeconds() - c0;
         if (!r.ok()) {
             std::fprintf(stderr, "PDF failed: %s\n", qPrintable(r.message));
         }
         const double peak = peakMb();
-        double qt = 0;
+        double qt = 0, qtCpu = 0;
         if (withQt) {
+            c0 = cpuSeconds();
             t.restart();
             engine::exportPdfQt(model, dir + QStringLiteral("/Report-%1-qt.pdf").arg(n));
             qt = t.nsecsElapsed() / 1e9;
+            qtCpu = cpuSeconds() - c0;
         }
         const double total = layout + pdfTime;
-        std::printf("%8d %8d %10.3f %10.3f %10.3f %12.0f %10.0f %10.1f %10.3f\n", n, model.pageCount(), layout,
-                    pdfTime, total, model.pageCount() / total, QFileInfo(pdf).size() / 1024.0, peak, qt);
+        auto both = [](double wall, double cpu) {
+            return QStringLiteral("%1 [%2]").arg(wall, 0, 'f', 3).arg(cpu, 0, 'f', 3).toStdString();
+        };
+        std::printf("%7d %6d %16s %16s %16s %8.0f %8.0f %8.1f %16s\n", n, model.pageCount(),
+                    both(layout, layoutCpu).c_str(), both(pdfTime, pdfCpu).c_str(),
+                    both(total, layoutCpu + pdfCpu).c_str(), model.pageCount() / total,
+                    QFileInfo(pdf).size() / 1024.0, peak, both(qt, qtCpu).c_str());
         std::fflush(stdout);
         if (!outDir.isEmpty()) {
             engine::exportPng(model, 0, dir + QStringLiteral("/page-1-%1.png").arg(n), 150);

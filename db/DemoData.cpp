@@ -432,7 +432,7 @@ private:
                 chileB = rng.chance(0.5) ? QStringLiteral("V") : QStringLiteral("A");
                 if (rng.chance(0.75)) chileA = chileB;  // the others: Chile only on side B
             }
-            registro.add({record, c.code, slaughterTime, qint64(sequence), slaughterLot, opt(diaId, diaId != 0),
+            registro.add({record, c.code, dayNumber(day), qint64(sequence), slaughterLot, opt(diaId, diaId != 0),
                           opt(carcass, carcass != 0),
                           rng.chance(0.9) ? Val(QString::number(3000000 + rng.between(0, 999999))) : null,
                           opt(addressA, addressA != 0), opt(addressB, addressB != 0), opt(finalA, finalA != 0),

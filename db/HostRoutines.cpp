@@ -94,12 +94,20 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     const double day = std::floor(valueNumber(argv[1]));
-    const auto rows = session(ctx)->query(
+    SessionState *s = session(ctx);
+    s->refreshMemo();
+    const QString key = QStringLiteral("TOTAL_ABATIDO %1 %2").arg(valueNumber(argv[0])).arg(day);
+    if (const auto hit = s->memo.constFind(key); hit != s->memo.constEnd()) {
+        sqlite3_result_int64(ctx, hit->toLongLong());
+        return;
+    }
+    const auto rows = s->query(
         QStringLiteral("SELECT COUNT(*) FROM VELTO_PCP__LINHA_PRODUCAO LP "
                        "JOIN VELTO_PEC__REGISTRO_ABATE R ON R.CODIGO_EMPRESA = LP.CODIGO_EMPRESA "
                        "WHERE LP.ID_LINHA_PRODUCAO = ?1 AND R.DATA_ABATE >= ?2 AND R.DATA_ABATE < ?2 + 1 "
                        "AND R.NUMERO_BRINCO IS NOT NULL"),
         {valueNumber(argv[0]), day});
+    s->memo.insert(key, rows[0][0]);
     sqlite3_result_int64(ctx, rows[0][0].toLongLong());
 }
 
@@ -259,6 +267,17 @@ std::vector<std::vector<QVariant>> SessionState::query(const QString &sql, const
     }
     if (rc != SQLITE_DONE) throw Error(QString::fromUtf8(sqlite3_errmsg(handle)).toStdString());
     return rows;
+}
+
+void SessionState::refreshMemo()
+{
+    unsigned dataVersion = 0;
+    sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
+    const QPair<qint64, unsigned> now{qint64(sqlite3_total_changes64(handle)), dataVersion};
+    if (now != memoVersion) {
+        memo.clear();
+        memoVersion = now;
+    }
 }
 
 void SessionState::finalizeStatements()

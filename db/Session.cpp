@@ -106,8 +106,12 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
         registerOracleFunctions(h, state);
         registerHostRoutines(h, state);
         // Report statements read large joins: a bigger page cache and memory-mapped reads.
+        // Every join column the reports use has an index; without them the planner is
+        // tempted by automatic indexes into putting the small tables outermost, and the
+        // report joins then repeat the whole weighing scan once per small-table row.
         exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
-                               "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY;"));
+                               "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY; "
+                               "PRAGMA automatic_index = OFF;"));
         exec(h, sessionStatements());
 
         const QString login = user.trimmed().toUpper();

@@ -20,6 +20,12 @@ struct SessionState {
     int internalDepth = 0;             // > 0 while a host routine reads its own tables
     QHash<QString, sqlite3_stmt *> statements;  // host routines' prepared statements
 
+    // Results of host routines that a report asks for row after row with the same
+    // arguments. They hold while no connection has changed the database.
+    QHash<QString, QVariant> memo;
+    QPair<qint64, unsigned> memoVersion{-1, 0};
+    void refreshMemo();
+
     ~SessionState();
     void finalizeStatements();
 

@@ -165,7 +165,7 @@ const QSet<QString> &knownFunctions()
         "ORA_CONCAT", "ORA_DATE_TEXT", "ORA_DATE_LITERAL", "ORA_SET_ROLE", "REPLACE", "INSTR",
         // SQLite built-ins that behave as in Oracle for our statements
         "COUNT", "SUM", "MIN", "MAX", "AVG", "ABS", "COALESCE", "NULLIF", "LENGTH", "ROW_NUMBER",
-        "RANK", "DENSE_RANK", "SIGN"};
+        "RANK", "DENSE_RANK", "SIGN", "CAST"};
     return names;
 }
 
@@ -273,10 +273,14 @@ std::vector<Token> rewriteTokens(const std::vector<Token> &in, Context &ctx)
                 break;
             }
             if (nextIs(i + 1, "(") && !reservedWords().contains(word) && !knownFunctions().contains(word)) {
-                // A name before "(" right after INTO or a table list is a column list, not a call.
+                // A table name before "(" (INSERT INTO t (...), CREATE TABLE t (...),
+                // CREATE INDEX i ON t (...)) opens a column list, not a call.
+                static const QSet<QString> tableWords = {"INTO", "TABLE", "ON", "EXISTS"};
                 const bool columnList = !out.empty() && out.back().kind == Kind::Ident
-                                        && (upper(out.back().text) == QLatin1String("INTO"));
-                if (!columnList && !(out.size() >= 2 && isIdent(out[out.size() - 2], "INTO")))
+                                        && tableWords.contains(upper(out.back().text));
+                static const QSet<QString> typeNames = {"NUMBER", "VARCHAR2", "VARCHAR", "CHAR", "NVARCHAR2",
+                                                        "DECIMAL", "NUMERIC", "FLOAT", "RAW", "TIMESTAMP"};
+                if (!columnList && !typeNames.contains(word))
                     fail(QStringLiteral("função %1").arg(word), ctx.sql);
             }
             t.text = word;
@@ -536,7 +540,7 @@ QString translateExpression(std::vector<Token> tokens, Context &ctx)
     size_t pos = 0;
     std::vector<Node> tree = buildTree(rewritten, pos, nullptr, ctx.sql);
     rewriteLevel(tree, ctx.sql);
-    return render(tree, 0, tree.size(), false).trimmed();
+    return render(tree, 0, tree.size(), true).trimmed();
 }
 
 QString literal(const QString &text)

@@ -116,11 +116,14 @@ QString formatNumber(double value, const QString &format)
     if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
         return applySection(0, sections[2]);
     if (value < 0) {
-        if (sections.size() >= 2 && !sections[1].isEmpty())
-            return applySection(-value, sections[1]);
-        const QString s = applySection(-value, sections[0]);
-        // a value that rounds to zero prints without sign
-        return s.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? u'-' + s : s;
+        const bool own = sections.size() >= 2 && !sections[1].isEmpty();
+        const QString s = applySection(-value, own ? sections[1] : sections[0]);
+        // a value that rounds to zero (a sum of weights off by a rounding error)
+        // prints as zero, without a sign
+        static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+        if (!s.contains(nonZero))
+            return formatNumber(0, format);
+        return own ? s : u'-' + s;
     }
     return applySection(value, sections[0]);
 }

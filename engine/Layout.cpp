@@ -57,6 +57,7 @@ struct Block {
     double height = 0;
     int row = -1;
     bool keepWhole = false;
+    bool groupHeader = false;
 
     bool isEmpty() const { return items.empty() && height <= kEps; }
 };
@@ -136,7 +137,7 @@ public:
         : m_engine(engine), m_report(report), m_originX(originX), m_sink(sink)
     {
     }
-    void run(bool isChild);
+    void run();
     std::optional<Block> buildBand(Band &band, int row);
 
 private:
@@ -171,7 +172,8 @@ private:
     void measure(std::vector<Placed> &placed, size_t i, double originX);
     void buildElement(Placed &pl, double originX, double finalHeight, Block &out);
     QString textOf(const Element &e) const;
-    void addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
+    // Returns the number of lines laid out (0 for an empty text).
+    int addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
                  bool autoSize, bool wordWrap, quint8 flags);
 
     // Field of the current row, the field's position looked up once.
@@ -304,6 +306,18 @@ private:
         bool reprint;
     };
     std::vector<OpenGroup> m_openGroups;
+    // Group headers that ended the page so far, with the page as it was before
+    // them: when what follows goes to the next page, they go along rather than
+    // stay behind alone.
+    struct Trail {
+        bool active = false;
+        size_t items = 0, glyphs = 0, text = 0;
+        double y = 0;
+        std::vector<Out> outs;
+    };
+    Trail m_trail;
+    void breakPage();
+
     std::vector<Out> m_buffer;
     int m_keepDepth = 0;
     double m_bufferHeight = 0;
@@ -322,7 +336,7 @@ void Generator::collectCalcs(const ElementContainer &c)
     }
 }
 
-void Generator::run(bool isChild)
+void Generator::run()
 {
     Report &r = m_report;
     for (Band *b : {&r.title, &r.pageHeader, &r.detail, &r.summary, &r.pageFooter})
@@ -389,6 +403,7 @@ void Generator::run(bool isChild)
             std::optional<Block> header = buildBand(group.header, row);
             Block copy;
             if (header) {
+                header->groupHeader = true;
                 if (group.reprintHeader)
                     copy = *header;
                 send(Out::Content, std::move(*header));
@@ -411,7 +426,6 @@ void Generator::run(bool isChild)
     r.setCurrentRow(rows - 1);
     closeGroups(0, rows - 1);
     emitBand(r.summary, rows - 1);
-    (void)isChild;
 }
 
 std::optional<Block> Generator::buildBand(Band &band, int row)
@@ -422,6 +436,13 @@ std::optional<Block> Generator::buildBand(Band &band, int row)
         return std::nullopt;
     Block b;
     b.row = row;
+    const size_t n = band.elements().size();
+    b.items.reserve(n + 4);
+    b.flags.reserve(n + 4);
+    b.atoms.reserve(n + 4);
+    b.pools.glyphs.reserve(n * 12);
+    b.pools.glyphX.reserve(n * 12);
+    b.pools.text.reserve(qsizetype(n * 12));
     const double h = layoutContainer(band, m_originX, band.height, band.canGrow, b);
     b.height = h;
     b.keepWhole = !band.canGrow;
@@ -560,7 +581,7 @@ static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, co
     return lines;
 }
 
-void Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
+int Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
                         bool autoSize, bool wordWrap, quint8 flags)
 {
     auto &shaper = TextShaper::instance();
@@ -596,7 +617,7 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
     };
 
     if (text.isEmpty())
-        return;
+        return 0;
     if (autoSize) {
         const double w = shaper.widthEm(face, text) * sizeMm;
         if (align == Align::Right)
@@ -606,7 +627,7 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
         else
             box.setWidth(w);
         emitLine(text, box);
-        return;
+        return 1;
     }
     if (!wordWrap) {
         QString first = text;
@@ -615,10 +636,11 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
             first = first.left(nl);
         first.remove(u'\r');
         emitLine(fitWidth(shaper, face, sizeMm, first, box.width(), align), box);
-        return;
+        return 1;
     }
     const QStringList lines = text.split(u'\n');
     double y = box.top();
+    int count = 0;
     for (const QString &raw : lines) {
         QString para = raw;
         para.remove(u'\r');
@@ -626,8 +648,10 @@ void Generator::addText(Block &b, const Element &e, const Font &font, const QStr
             if (!l.isEmpty())
                 emitLine(l, QRectF(box.left(), y, box.width(), lineH));
             y += lineH;
+            ++count;
         }
     }
+    return count;
 }
 
 void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
@@ -638,7 +662,11 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
     pl.busy = true;
     const Element &e = *pl.element;
     double top = sane(e.top, -kMaxSize, kMaxSize);
-    if (e.placedBelow) {
+    if (e.placedBelow && !e.placedBelow->visible) {
+        // a hidden sibling counts as nothing high at its own top
+        top = sane(e.placedBelow->top, -kMaxSize, kMaxSize) + sane(e.top, -kMaxSize, kMaxSize)
+              - sane(e.placedBelow->bottom(), -kMaxSize, kMaxSize);
+    } else if (e.placedBelow) {
         for (size_t j = 0; j < placed.size(); ++j) {
             if (placed[j].element != e.placedBelow || j == i)
                 continue;
@@ -667,22 +695,10 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
             text = kept.join(u'\n');
         }
         Block &c = pl.content;
-        addText(c, m, m.font, text, QRectF(originX + m.left, 0, m.width, pl.height), m.alignment, false,
-                m.wordWrap, Atom);
+        const int lines = addText(c, m, m.font, text, QRectF(originX + sane(m.left, -kMaxSize, kMaxSize), 0, sane(m.width, 0, kMaxSize), pl.height), m.alignment,
+                                  false, m.wordWrap, Atom);
         const int face = shaper.faceFor(m.font);
         const double lineH = shaper.lineHeight(face) * m.font.pointSize * kMmPerPoint;
-        int lines = 0;
-        if (!text.isEmpty()) {
-            if (m.wordWrap) {
-                for (const QString &raw : text.split(u'\n')) {
-                    QString para = raw;
-                    para.remove(u'\r');
-                    lines += int(wrapParagraph(shaper, face, m.font.pointSize * kMmPerPoint, para, m.width).size());
-                }
-            } else {
-                lines = 1;
-            }
-        }
         const double contentH = lines * lineH;
         if (m.stretch)
             pl.height = std::max(pl.height, contentH);
@@ -713,7 +729,7 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
         const double h = layoutContainer(r, originX + r.left, pl.height, r.stretch, inner);
         pl.height = h;
         inner.height = h;
-        if (!r.stretch)
+        if (!r.stretch || r.keepTogether)
             inner.atoms.emplace_back(0, h);
         pl.content = std::move(inner);
         break;
@@ -724,7 +740,7 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
         Generator child(m_engine, s.report(), originX + s.left, collect);
         if (s.report().beforePrint)
             s.report().beforePrint();
-        child.run(true);
+        child.run();
         pl.height = collect.result.height;
         pl.content = std::move(collect.result);
         if (s.keepTogether && pl.height <= m_engine.pageCapacity())
@@ -746,6 +762,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
     const int element = m_engine.elementIndex(&e);
     const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
     const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
+    const double w = sane(e.width, 0, kMaxSize);
     const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
     const size_t before = c.items.size();
     struct RecordReprint {
@@ -766,13 +783,13 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         if (l.background.isValid()) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, l.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.fill = l.background.rgba();
             p.element = element;
             c.items.push_back(p);
             c.flags.push_back(Clip | reprint);
         }
-        addText(c, l, l.font, l.caption, QRectF(x, y0, l.width, h), l.alignment, l.autoSize, l.wordWrap,
+        addText(c, l, l.font, l.caption, QRectF(x, y0, w, h), l.alignment, l.autoSize, l.wordWrap,
                 Atom | reprint);
         break;
     }
@@ -781,19 +798,19 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         if (t.background.isValid()) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, t.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.fill = t.background.rgba();
             p.element = element;
             c.items.push_back(p);
             c.flags.push_back(Clip | reprint);
         }
-        addText(c, t, t.font, textOf(t), QRectF(x, y0, t.width, h), t.alignment, t.autoSize, t.wordWrap,
+        addText(c, t, t.font, textOf(t), QRectF(x, y0, w, h), t.alignment, t.autoSize, t.wordWrap,
                 Atom | reprint);
         break;
     }
     case ElementKind::Calc: {
         const auto &t = static_cast<const Calc &>(e);
-        addText(c, t, t.font, textOf(t), QRectF(x, y0, t.width, h), t.alignment, t.autoSize, false, Atom | reprint);
+        addText(c, t, t.font, textOf(t), QRectF(x, y0, w, h), t.alignment, t.autoSize, false, Atom | reprint);
         break;
     }
     case ElementKind::SystemVariable: {
@@ -808,14 +825,14 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
             p.fontSize = float(s.font.pointSize);
             p.color = s.font.color.rgba();
             p.element = element;
-            p.box = QRectF(x, y0, s.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.originX = float(x);
             p.baseline = float(y0 + shaper.ascent(p.face) * s.font.pointSize * kMmPerPoint);
             c.pending.push_back({int(c.items.size()), s.variable});
             c.items.push_back(p);
             c.flags.push_back(Atom | reprint);
         } else {
-            addText(c, s, s.font, textOf(s), QRectF(x, y0, s.width, h), s.alignment, s.autoSize, false,
+            addText(c, s, s.font, textOf(s), QRectF(x, y0, w, h), s.alignment, s.autoSize, false,
                     Atom | reprint);
         }
         break;
@@ -824,7 +841,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         const auto &s = static_cast<const Shape &>(e);
         Primitive p;
         p.kind = PrimitiveKind::Rect;
-        p.box = QRectF(x, y0, s.width, h);
+        p.box = QRectF(x, y0, w, h);
         p.fill = s.fill.isValid() ? s.fill.rgba() : 0;
         p.border = s.border;
         p.color = s.borderColor.rgba();
@@ -842,11 +859,11 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         p.weight = float(l.weight);
         p.element = element;
         if (l.orientation == LineOrientation::Vertical) {
-            const double lx = l.edge == LineEdge::Right ? x + l.width : x;
+            const double lx = l.edge == LineEdge::Right ? x + w : x;
             p.box = QRectF(QPointF(lx, y0), QPointF(lx, y0 + h));
         } else {
             const double ly = l.edge == LineEdge::Bottom ? y0 + h : y0;
-            p.box = QRectF(QPointF(x, ly), QPointF(x + l.width, ly));
+            p.box = QRectF(QPointF(x, ly), QPointF(x + w, ly));
         }
         c.items.push_back(p);
         c.flags.push_back(Clip | reprint);
@@ -854,20 +871,20 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
     }
     case ElementKind::Image: {
         const auto &im = static_cast<const Image &>(e);
-        if (im.picture.isNull() || im.width <= 0 || h <= 0)
+        if (im.picture.isNull() || w <= 0 || h <= 0)
             break;
-        QRectF target(x, 0, im.width, h);
+        QRectF target(x, y0, w, h);
         const QSizeF px = im.picture.size();
         if (im.stretch && im.keepAspect) {
             const double s = std::min(target.width() / px.width(), target.height() / px.height());
             const QSizeF size(px.width() * s, px.height() * s);
-            target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
+            target = QRectF(im.center ? x + (w - size.width()) / 2 : x,
                             y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
         } else if (!im.stretch) {
             const double dpmX = im.picture.dotsPerMeterX() > 0 ? im.picture.dotsPerMeterX() : 96 / 0.0254;
             const double dpmY = im.picture.dotsPerMeterY() > 0 ? im.picture.dotsPerMeterY() : 96 / 0.0254;
             const QSizeF size(px.width() / dpmX * 1000, px.height() / dpmY * 1000);
-            target = QRectF(im.center ? x + (im.width - size.width()) / 2 : x,
+            target = QRectF(im.center ? x + (w - size.width()) / 2 : x,
                             y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
         }
         Primitive p;
@@ -884,7 +901,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         if (r.border) {
             Primitive p;
             p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, r.width, h);
+            p.box = QRectF(x, y0, w, h);
             p.border = true;
             p.color = r.borderColor.rgba();
             p.weight = float(r.borderWeight);
@@ -1026,7 +1043,7 @@ void LayoutEngine::process(std::vector<Out> &v, size_t from, size_t to)
         }
         const double avail = m_open ? m_footerTop - m_y : freshCapacity();
         if (m_open && m_bodyContent && height > avail + kEps && height <= freshCapacity() + kEps)
-            closePage();
+            breakPage();
         process(v, k + 1, end);
         k = end;
     }
@@ -1035,23 +1052,82 @@ void LayoutEngine::process(std::vector<Out> &v, size_t from, size_t to)
 void LayoutEngine::handle(Out &o)
 {
     switch (o.kind) {
-    case Out::Content:
+    case Out::Content: {
+        if (!o.block.groupHeader) {
+            place(std::move(o.block));
+            m_trail = {};
+            break;
+        }
+        if (!m_trail.active && m_open && m_bodyContent) {
+            const Page &page = m_model.pages.back();
+            m_trail.active = true;
+            m_trail.items = page.items.size();
+            m_trail.glyphs = page.glyphs.size();
+            m_trail.text = size_t(page.text.size());
+            m_trail.y = m_y;
+        }
+        Out copy;
+        if (m_trail.active) {
+            copy.kind = Out::Content;
+            copy.block = o.block;
+        }
+        const size_t pages = m_model.pages.size();
         place(std::move(o.block));
+        if (m_model.pages.size() != pages)
+            m_trail = {};
+        else if (m_trail.active)
+            m_trail.outs.push_back(std::move(copy));
         break;
+    }
     case Out::GroupOpen:
+        if (m_trail.active) {
+            Out copy;
+            copy.kind = Out::GroupOpen;
+            copy.block = o.block;
+            copy.reprint = o.reprint;
+            m_trail.outs.push_back(std::move(copy));
+        }
         m_openGroups.push_back({std::move(o.block), o.reprint});
         break;
     case Out::GroupClose:
+        m_trail = {};
         if (!m_openGroups.empty())
             m_openGroups.pop_back();
         break;
     case Out::PageBreak:
+        m_trail = {};
         if (m_open && m_bodyContent)
             closePage();
         break;
     default:
         break;
     }
+}
+
+// Ends the page because what comes next does not fit; group headers left at
+// its bottom are taken off and placed again on the next page.
+void LayoutEngine::breakPage()
+{
+    if (!m_trail.active || !m_open) {
+        m_trail = {};
+        closePage();
+        return;
+    }
+    Trail trail = std::move(m_trail);
+    m_trail = {};
+    Page &page = m_model.pages.back();
+    page.items.resize(trail.items);
+    page.glyphs.resize(trail.glyphs);
+    page.glyphX.resize(trail.glyphs);
+    page.text.truncate(qsizetype(trail.text));
+    std::erase_if(m_pagePending, [&](const Pending &p) { return p.item >= int(trail.items); });
+    m_y = trail.y;
+    for (const Out &o : trail.outs)
+        if (o.kind == Out::GroupOpen && !m_openGroups.empty())
+            m_openGroups.pop_back();
+    closePage();
+    for (Out &o : trail.outs)
+        handle(o);
 }
 
 void LayoutEngine::ensurePage(int row)
@@ -1071,7 +1147,7 @@ void LayoutEngine::ensurePage(int row)
     m_bodyContent = false;
     m_pagePending.clear();
     m_y = m_bodyTop;
-    m_lastRow = row;
+    m_lastRow = row; // the footer shows the last row placed on the page
     if (row >= 0) {
         const int saved = m_report.currentRow();
         m_report.setCurrentRow(row);
@@ -1197,6 +1273,8 @@ void LayoutEngine::place(Block b)
     for (;;) {
         ensurePage(b.row);
         const double avail = m_footerTop - m_y;
+        if (b.row >= 0)
+            m_lastRow = b.row;
         if (b.height <= avail + kEps) {
             emitOnPage(b, m_y);
             m_y += b.height;
@@ -1204,13 +1282,13 @@ void LayoutEngine::place(Block b)
             return;
         }
         if (b.keepWhole && m_bodyContent && b.height <= freshCapacity() + kEps) {
-            closePage();
+            breakPage();
             continue;
         }
         double cut = findCut(b, avail);
         if (cut <= kEps) {
             if (m_bodyContent) {
-                closePage();
+                breakPage();
                 continue;
             }
             cut = avail; // nothing fits even on a fresh page: cut where the page ends
@@ -1220,6 +1298,7 @@ void LayoutEngine::place(Block b)
         emitOnPage(top, m_y);
         m_y += top.height;
         m_bodyContent = true;
+        m_trail = {};
         closePage();
         b = std::move(rest);
         if (b.items.empty() && b.height <= kEps)
@@ -1348,8 +1427,7 @@ PageModel LayoutEngine::run()
     m_main = std::make_unique<Generator>(*this, m_report, m_report.page.marginLeft, *this);
     if (m_report.beforePrint)
         m_report.beforePrint();
-    const int rows = m_report.source ? m_report.source->rowCount() : 0;
-    m_main->run(false);
+    m_main->run();
     closePage();
     if (m_model.pages.empty()) {
         // No data: one blank page.
@@ -1358,7 +1436,6 @@ PageModel LayoutEngine::run()
         if (m_options.progress && !m_options.progress(1))
             throw LayoutCancelled();
     }
-    (void)rows;
     resolvePending();
     auto &shaper = TextShaper::instance();
     for (int f = 0; f < shaper.faceCount(); ++f)

@@ -437,7 +437,7 @@ void writePdf(const PageModel &model, QIODevice &device)
                     content += hex[id & 15];
                     if (id < use.used.size()) {
                         use.used[id] = true;
-                        if (oneToOne && !use.unicode[id])
+                        if (oneToOne && id != 0 && !use.unicode[id])
                             use.unicode[id] = text[qsizetype(i)].unicode();
                     }
                 }

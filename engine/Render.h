@@ -1,6 +1,7 @@
 #pragma once
 // Renderers of the page model: QPainter (screen, images, printer), PNG files and
 // PDF files. All place the glyphs that layout shaped; none measures text again.
+// Like layout, they run on the user-interface thread (fonts are cached there).
 
 #include "PageModel.h"
 

@@ -269,10 +269,14 @@ public:
     QColor borderColor = Qt::black;
     double borderWeight = 0.75;
     bool stretch = true; // grows with its content
+    // Moves whole to the next page when it fits on one rather than here.
+    bool keepTogether = true;
 };
 
 // A child report over its own rows, printed where the element sits; stretches
 // the band (or region) that holds it. Kept together on one page when it fits.
+// The child prints its title, groups, detail and summary; its page setup, page
+// header and page footer are not used. It prints nothing when it has no rows.
 class SubReport : public Element {
 public:
     explicit SubReport(QString name);

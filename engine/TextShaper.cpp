@@ -91,7 +91,9 @@ int TextShaper::loadFace(const Font &font)
 
 void TextShaper::fill(Face &face, char16_t c)
 {
-    const QChar ch(c);
+    // Tabs and other control characters typed into a memo print as a blank
+    // rather than as the font's missing-glyph box.
+    const QChar ch(c < 0x20 || c == 0x7f ? char16_t(u' ') : c);
     quint32 id = 0;
     int count = 1;
     face.raw.glyphIndexesForChars(&ch, 1, &id, &count);

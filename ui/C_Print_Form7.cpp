@@ -2,7 +2,14 @@
 
 #include "Abort.h"
 #include "ErrorBox.h"
+#include "Layout.h"
+#include "ReportPrinting.h"
+#include "U_Preview7.h"
 #include "ui_C_Print_Form7.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 
 #include <QToolButton>
 
@@ -42,6 +49,50 @@ TCF_Print_Form7::~TCF_Print_Form7() = default;
 void TCF_Print_Form7::Relatorio(QObject *) {}
 
 void TCF_Print_Form7::B_SairClick() { close(); }
+
+void TCF_Print_Form7::Preview(QObject *, engine::Report &report)
+{
+    auto *preview = new TCF_Preview7();
+    preview->setAttribute(Qt::WA_DeleteOnClose, false);
+    struct Release {
+        TCF_Preview7 *window;
+        ~Release() { window->deleteLater(); }
+    } release{preview};
+    preview->Execute(report);
+}
+
+void TCF_Print_Form7::Print(engine::Report &report)
+{
+    // A long report shows its progress, with Cancelar, after half a second.
+    QProgressDialog progress(QStringLiteral("Gerando o relatório..."), QStringLiteral("Cancelar"), 0, 0, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.cancel(); // hidden until the half second has passed
+    QElapsedTimer clock;
+    clock.start();
+    engine::LayoutOptions options;
+    options.progress = [&](int pagesDone) {
+        if (clock.elapsed() < 500)
+            return true;
+        if (!progress.isVisible()) {
+            progress.reset();
+            progress.show();
+        }
+        progress.setLabelText(QStringLiteral("Gerando página %1...").arg(pagesDone + 1));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    engine::PageModel pages;
+    try {
+        pages = engine::layoutReport(report, options);
+    } catch (const engine::LayoutCancelled &) {
+        throw Abort();
+    }
+    progress.hide();
+    printThroughDialog(pages, this);
+}
 
 void TCF_Print_Form7::ExecutaVisualiza()
 {

@@ -19,6 +19,10 @@
 
 class QToolButton;
 
+namespace engine {
+class Report;
+}
+
 namespace Ui {
 class TCF_Print_Form7;
 }
@@ -54,6 +58,12 @@ protected:
 
     // Closes the window: a modal one ends its modal loop.
     void B_SairClick();
+
+    // Shows the report in the preview window; returns when the user closes it.
+    void Preview(QObject *sender, engine::Report &report);
+    // Lays the report out and prints it through the print dialog (which also
+    // offers a PDF file); nothing happens when the user cancels the dialog.
+    void Print(engine::Report &report);
 
 private:
     void execute(QObject *sender, const std::function<void(QObject *)> &handler);

@@ -1,19 +1,25 @@
 #include "PrintReport.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace engine {
 
 ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage, int toPage)
 {
-    const int first = qBound(1, fromPage > 0 ? fromPage : 1, qMax(1, model.pageCount()));
-    const int last = qBound(first, toPage > 0 ? toPage : model.pageCount(), qMax(1, model.pageCount()));
+    const int count = qMax(1, model.pageCount());
+    const int first = qBound(1, fromPage > 0 ? fromPage : 1, count);
+    const int last = qBound(first, toPage > 0 ? toPage : count, count);
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QSizeF(model.pageWidth, model.pageHeight), QPageSize::Millimeter));
     printer.setPageOrientation(model.pageWidth > model.pageHeight ? QPageLayout::Landscape
                                                                   : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setDocName(model.documentName);
     QPainter painter;
     if (!painter.begin(&printer))
@@ -23,6 +29,10 @@ ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage,
         if (page > first && !printer.newPage()) {
             painter.end();
             return {ExportStatus::PrinterError, QStringLiteral("Erro da impressora ao avançar a página.")};
+        }
+        if (printer.printerState() == QPrinter::Aborted) {
+            painter.end();
+            return {ExportStatus::Cancelled, QString()};
         }
         renderPage(model, page - 1, painter, k);
     }
@@ -35,22 +45,51 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(model.documentName);
-    printer.setOutputFileName(QString());
     QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimir"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, qMax(1, model.pageCount()));
     dialog.setFromTo(1, qMax(1, model.pageCount()));
-    if (dialog.exec() != QDialog::Accepted)
+
+    // Printing to a file proposes Report.pdf in the user's documents folder
+    // (the dialog's own proposal is the home folder alone).
+    const QString proposal = defaultPdfPath(model.documentName);
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog, proposal] {
+            if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("filename"))) {
+                const QString current = edit->text().trimmed();
+                if (current.isEmpty() || current.endsWith(u'/') || QFileInfo(current).isDir())
+                    edit->setText(proposal);
+            }
+        },
+        Qt::QueuedConnection);
+    const int answer = dialog.exec();
+    if (answer != QDialog::Accepted)
         return {ExportStatus::Cancelled, QString()};
+
     int from = 0, to = 0;
     if (printer.printRange() == QPrinter::PageRange) {
         from = printer.fromPage();
         to = printer.toPage();
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-        && from == 0)
-        return exportPdf(model, printer.outputFileName());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file: our own writer, the range as chosen.
+        if (from == 0)
+            return exportPdf(model, printer.outputFileName());
+        PageModel part;
+        part.pageWidth = model.pageWidth;
+        part.pageHeight = model.pageHeight;
+        part.documentName = model.documentName;
+        part.faces = model.faces;
+        part.images = model.images;
+        part.elementNames = model.elementNames;
+        const int count = model.pageCount();
+        for (int p = qBound(1, from, count); p <= qBound(1, to, count); ++p)
+            part.pages.push_back(model.pages[size_t(p - 1)]);
+        return exportPdf(part, printer.outputFileName());
+    }
     return printPages(model, printer, from, to);
 }
 

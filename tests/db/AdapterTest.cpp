@@ -128,6 +128,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         {"SELECT ROUND(-1.5) FROM DUAL", "-2"},
         {"SELECT TRUNC(-1.7) FROM DUAL", "-1"},
         {"SELECT MOD(7, 3) FROM DUAL", "1"},
+        {"SELECT CAST('12' AS NUMBER) + 1 FROM DUAL", "13"},
+        {"SELECT LPAD(7, 4, '0') || RPAD('a', 3, '.') FROM DUAL", "0007a.."},
         // SUBSTR
         {"SELECT SUBSTR('abcdef', 0, 2) FROM DUAL", "ab"},
         {"SELECT SUBSTR('abcdef', -2) FROM DUAL", "ef"},
@@ -356,6 +358,12 @@ TEST_F(EmbeddedDb, SearchDialogAndLookupStatements)
     EXPECT_EQ(scalar("SELECT DESCRICAO FROM VELTO_PCP.FAMILIA WHERE CODIGO_FAMILIA = :1", {{"1", 104.0}}), "MIÚDOS");
     EXPECT_EQ(scalar("SELECT referencia_rastreabilidade FROM VELTO_PCP.FAMILIA WHERE codigo_familia = :1", {{"1", 104}}), "<null>");
     exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+
+    // a table of the caller's own, outside the host schemas, is left to the database
+    exec("CREATE TEMP TABLE LISTA_TESTE (N NUMBER(4))");
+    exec("INSERT INTO LISTA_TESTE (N) VALUES (:N)", {{"N", 4}});
+    EXPECT_EQ(scalar("SELECT N FROM LISTA_TESTE"), "4");
+    EXPECT_THROW(scalar("SELECT N FROM TABELA_QUE_NAO_EXISTE"), db::Error);
 }
 
 TEST_F(EmbeddedDb, SwitchedFiltersWithRepeatedBinds)
@@ -427,6 +435,7 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
         {"select SYSDATE \"Data\" from DUAL", "SELECT SYSDATE() \"Data\" FROM DUAL"},
         {"select sysdate, dummy, user from dual", "SELECT SYSDATE() AS SYSDATE, DUMMY, USER() AS USER FROM DUAL"},
         {"SELECT a.x || 'b' c FROM t a", "SELECT ORA_CONCAT(A.X, 'b') C FROM T A"},
+        {"/*PRG #7867*/ select 0 SEL from dual", "/*PRG #7867*/ SELECT 0 SEL FROM DUAL"},
         {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
          "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
     };

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -114,7 +115,24 @@ TEST_F(DemoDatabase, HostRoutinesAnswerOnTheData)
     EXPECT_EQ(scalar("SELECT VELTO_PEC.PKG_ORDEM_COMPRA_GADO.TOTAL_ABATIDO_RASTREADO(:L, :D) FROM DUAL", {{"L", 2}, {"D", day}}),
               scalar("SELECT COUNT(*) FROM VELTO_PEC.REGISTRO_ABATE WHERE CODIGO_EMPRESA = 1 AND NUMERO_BRINCO IS NOT NULL "
                      "AND TRUNC(DATA_ABATE) = TRUNC(:D)", {{"D", day}}));
-    EXPECT_NE(scalar("SELECT VELTO_PEC.PKG_ORDEM_COMPRA_GADO.TOTAL_ABATIDO_RASTREADO(2, :D) FROM DUAL", {{"D", day}}), "0");
+    const QString total = "SELECT VELTO_PEC.PKG_ORDEM_COMPRA_GADO.TOTAL_ABATIDO_RASTREADO(2, :D) FROM DUAL";
+    const int before = scalar(total, {{"D", day}}).toInt();
+    EXPECT_GT(before, 0);
+    // the answer follows changes made by this session and by others
+    dbtest::runOracle(conn, "INSERT INTO VELTO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CODIGO_EMPRESA, DATA_ABATE, NUMERO_BRINCO) "
+                            "VALUES (999999, 1, :D, 'X1')", {{"D", day}});
+    EXPECT_EQ(scalar(total, {{"D", day}}).toInt(), before + 1);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "o");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec("DELETE FROM VELTO_PEC__REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = 999999"));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name + "o");
+    EXPECT_EQ(scalar(total, {{"D", day}}).toInt(), before);
 
     // destinations: "AB" gives only what both sides conform to
     const QString record = scalar("SELECT MIN(ID_REGISTRO_ABATE) FROM VELTO_PEC.REGISTRO_ABATE "

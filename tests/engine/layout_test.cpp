@@ -253,12 +253,14 @@ TEST(Layout, MemoSplitsOrMovesWhole)
 
 TEST(Layout, RegionSitsUnderASubReportOfAnyHeight)
 {
-    for (int childRows : {0, 1, 5}) {
+    for (int childRows : {-1, 0, 1, 5}) { // -1: the sub-report is hidden
         MemoryRowSource rows({"K"});
         rows.addRow({1});
         MemoryRowSource legend({"D"});
         for (int i = 0; i < childRows; ++i)
             legend.addRow({QStringLiteral("item %1").arg(i)});
+        if (childRows < 0)
+            legend.addRow({QStringLiteral("não aparece")});
         Report r;
         r.source = &rows;
         r.detail.height = 4;
@@ -272,14 +274,15 @@ TEST(Layout, RegionSitsUnderASubReportOfAnyHeight)
         label(child.title, "childTitle", "Legenda", 0);
         child.detail.height = 4;
         dataText(child.detail, "childRow", "D", 0);
+        sub->visible = childRows >= 0;
         Region *region = r.summary.add<Region>("obs", 0, 12, 190, 10);
         region->placedBelow = sub;
         label(*region, "obsLabel", "Observação", 2, 1);
 
         const PageModel m = layoutReport(r);
         const double summaryTop = find(m, 0, "anchor")[0].p->box.top();
-        const double subHeight = childRows == 0 ? 0 : 6 + 4 * childRows;
-        EXPECT_EQ(int(find(m, 0, "childRow").size()), childRows);
+        const double subHeight = childRows <= 0 ? 0 : 6 + 4 * childRows;
+        EXPECT_EQ(int(find(m, 0, "childRow").size()), std::max(0, childRows));
         ASSERT_EQ(find(m, 0, "obsLabel").size(), 1u);
         EXPECT_NEAR(find(m, 0, "obsLabel")[0].p->box.top(), summaryTop + 5 + subHeight + 2 + 1, 0.01)
             << childRows;
@@ -554,4 +557,207 @@ TEST(Layout, ProgressReportsPagesAndCanCancel)
 
     o.progress = [](int pages) { return pages < 3; };
     EXPECT_THROW(layoutReport(r, o), LayoutCancelled);
+}
+
+TEST(Layout, SubReportKeptTogetherWhenItFits)
+{
+    for (int childRows : {10, 80}) { // 46 mm fits on a page; 326 mm does not
+        MemoryRowSource rows({"K"});
+        rows.addRow({1});
+        MemoryRowSource child({"D"});
+        for (int i = 0; i < childRows; ++i)
+            child.addRow({i});
+        Report r;
+        r.source = &rows;
+        r.detail.height = kBody - 20; // leaves 20 mm on the first page
+        label(r.detail, "filler", "linha", 0);
+        r.summary.height = 5;
+        r.summary.canGrow = true;
+        SubReport *sub = r.summary.add<SubReport>("sub", 0, 0, 190, 5);
+        sub->report().source = &child;
+        sub->report().title.height = 6;
+        label(sub->report().title, "childTitle", "Legenda", 0);
+        sub->report().detail.height = 4;
+        dataText(sub->report().detail, "childRow", "D", 0);
+
+        const PageModel m = layoutReport(r);
+        EXPECT_EQ(texts(m, "childRow").size(), childRows);
+        if (childRows == 10) {
+            ASSERT_EQ(m.pageCount(), 2);
+            EXPECT_TRUE(find(m, 0, "childTitle").empty()); // moved whole
+            EXPECT_NEAR(find(m, 1, "childTitle")[0].p->box.top(), kTop, 0.01);
+        } else {
+            // too tall for any page: it starts at once and flows on
+            EXPECT_EQ(find(m, 0, "childTitle").size(), 1u);
+            EXPECT_EQ(find(m, 0, "childRow").size(), 3u); // (20 - 6) / 4 rows fit
+            EXPECT_GE(m.pageCount(), 3);
+        }
+    }
+}
+
+TEST(Layout, InnerKeepTogetherGroupsInsideAnOuterOneTallerThanAPage)
+{
+    MemoryRowSource rows({"D", "S"});
+    for (int s = 1; s <= 3; ++s)
+        for (int i = 0; i < 12; ++i)
+            rows.addRow({"dia", QStringLiteral("S%1").arg(s)});
+    Report r;
+    r.source = &rows;
+    Group *outer = r.addGroup("outer", "D");
+    outer->keepTogether = true;
+    outer->header.height = 10;
+    label(outer->header, "day", "Dia", 0);
+    Group *inner = r.addGroup("inner", "S");
+    inner->keepTogether = true;
+    inner->header.height = 10;
+    dataText(inner->header, "sif", "S", 0);
+    r.detail.height = 10;
+    dataText(r.detail, "row", "S", 0);
+
+    const PageModel m = layoutReport(r);
+    ASSERT_EQ(m.pageCount(), 2);
+    // the outer group cannot fit on a page, so it starts at once; the third
+    // inner group does not fit in the 14 mm left and moves whole
+    EXPECT_NEAR(find(m, 0, "day")[0].p->box.top(), kTop, 0.01);
+    EXPECT_EQ(pageTexts(m, 0).filter("S").size(), 2 * 13);
+    ASSERT_EQ(find(m, 1, "sif").size(), 1u);
+    EXPECT_EQ(find(m, 1, "sif")[0].text, "S3");
+    EXPECT_NEAR(find(m, 1, "sif")[0].p->box.top(), kTop, 0.01);
+    EXPECT_EQ(find(m, 1, "row").size(), 12u);
+}
+
+TEST(Layout, ImagesFitTheirBox)
+{
+    QImage picture(200, 100, QImage::Format_RGB32); // 2:1
+    picture.fill(Qt::darkBlue);
+    picture.setDotsPerMeterX(int(200 / 0.0508)); // 200 px over 50.8 mm
+    picture.setDotsPerMeterY(int(200 / 0.0508));
+    struct Case {
+        bool stretch, keepAspect, center;
+        QRectF expected; // relative to the box at (10, 5) of 30 x 30
+    } cases[] = {
+        {true, false, true, {0, 0, 30, 30}},
+        {true, true, true, {0, 7.5, 30, 15}},
+        {true, true, false, {0, 0, 30, 15}},
+        {false, false, false, {0, 0, 50.8, 25.4}},
+    };
+    for (const Case &c : cases) {
+        MemoryRowSource rows({"K"});
+        rows.addRow({1});
+        Report r;
+        r.source = &rows;
+        r.detail.height = 40;
+        Image *img = r.detail.add<Image>("logo", 10, 5, 30, 30);
+        img->picture = picture;
+        img->stretch = c.stretch;
+        img->keepAspect = c.keepAspect;
+        img->center = c.center;
+        const PageModel m = layoutReport(r);
+        const auto f = find(m, 0, "logo");
+        ASSERT_EQ(f.size(), 1u);
+        const QRectF got = f[0].p->box.translated(-6.35 - 10, -kTop - 5);
+        EXPECT_NEAR(got.x(), c.expected.x(), 0.01);
+        EXPECT_NEAR(got.y(), c.expected.y(), 0.01);
+        EXPECT_NEAR(got.width(), c.expected.width(), 0.05);
+        EXPECT_NEAR(got.height(), c.expected.height(), 0.05);
+        ASSERT_EQ(m.images.size(), 1u);
+    }
+}
+
+TEST(Layout, GroupHeadersNeverStayAloneAtTheBottom)
+{
+    for (bool reprint : {true, false}) {
+        MemoryRowSource rows({"OP", "SIF"});
+        for (int i = 0; i < 26; ++i)
+            rows.addRow({"OP1", "S1"}); // header + 26 rows: 270 mm, 14.3 mm left
+        for (int i = 0; i < 5; ++i)
+            rows.addRow({"OP2", "S1"});
+        Report r;
+        r.source = &rows;
+        Group *op = r.addGroup("op", "OP");
+        op->reprintHeader = reprint;
+        op->header.height = 6;
+        dataText(op->header, "opHead", "OP", 0);
+        Group *sif = r.addGroup("sif", "SIF");
+        sif->reprintHeader = reprint;
+        sif->header.height = 4;
+        dataText(sif->header, "sifHead", "SIF", 0);
+        r.detail.height = 10;
+        dataText(r.detail, "row", "OP", 0);
+        r.detail.height = 10;
+        // the first group's headers take 10 mm too
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), 2);
+        EXPECT_EQ(find(m, 0, "opHead").size(), 1u) << reprint;
+        EXPECT_EQ(find(m, 0, "sifHead").size(), 1u) << reprint;
+        // both headers of OP2 went along with its first row, once
+        ASSERT_EQ(find(m, 1, "opHead").size(), 1u) << reprint;
+        EXPECT_EQ(find(m, 1, "opHead")[0].text, "OP2");
+        EXPECT_NEAR(find(m, 1, "opHead")[0].p->box.top(), kTop, 0.01);
+        ASSERT_EQ(find(m, 1, "sifHead").size(), 1u);
+        EXPECT_NEAR(find(m, 1, "sifHead")[0].p->box.top(), kTop + 6, 0.01);
+        EXPECT_NEAR(find(m, 1, "row")[0].p->box.top(), kTop + 10, 0.01);
+        EXPECT_EQ(find(m, 1, "row").size(), 5u);
+    }
+}
+
+// One section per production order, each on its own page, opening with a
+// sub-report that the group's event refills for that order.
+TEST(Layout, SectionsRefillTheirSubReportBeforeEachGroupHeader)
+{
+    MemoryRowSource rows({"OP", "PESO"});
+    for (int op : {7, 7, 8, 9, 9, 9})
+        rows.addRow({op, 1.5 * op});
+    MemoryRowSource entries({"DESCRICAO", "TOTAL"});
+    Report r;
+    r.source = &rows;
+    Group *g = r.addGroup("op", "OP");
+    g->newPage = true;
+    g->header.height = 10;
+    g->header.canGrow = true;
+    Region *subs = g->header.add<Region>("rgnSubReports", 0, 0.53, 185, 5.56);
+    SubReport *sub = subs->add<SubReport>("entradas", 0, 1.32, 185, 3.97);
+    sub->report().source = &entries;
+    sub->report().title.height = 5;
+    label(sub->report().title, "entradasTitulo", "Entradas", 0);
+    sub->report().detail.height = 4;
+    dataText(sub->report().detail, "entrada", "DESCRICAO", 0);
+    sub->report().summary.height = 5;
+    Calc *pieces = sub->report().summary.add<Calc>("entradasTotal", 100, 0, 20, 4);
+    pieces->field = "TOTAL";
+    Region *titles = g->header.add<Region>("ppRegion1", 0, 6.35, 185, 8.73);
+    titles->placedBelow = subs;
+    label(*titles, "colunas", "Produto", 2, 3);
+    QList<int> refilledFor;
+    g->beforeGenerate = [&] {
+        const int op = r.value("OP").toInt();
+        refilledFor << op;
+        entries.clear();
+        for (int i = 0; i < op - 6; ++i) // 1, 2 and 3 entries
+            entries.addRow({QStringLiteral("OP %1 entrada %2").arg(op).arg(i + 1), 10});
+    };
+    r.detail.height = 4;
+    dataText(r.detail, "peso", "PESO", 100)->displayFormat = "#,0.000;-#,0.000";
+    g->footer.height = 5;
+    Calc *sum = g->footer.add<Calc>("totalOp", 100, 0, 20, 4);
+    sum->field = "PESO";
+    sum->resetGroup = g;
+    sum->displayFormat = "#,0.000;-#,0.000";
+
+    const PageModel m = layoutReport(r);
+    EXPECT_EQ(refilledFor, QList<int>({7, 8, 9}));
+    ASSERT_EQ(m.pageCount(), 3);
+    for (int n = 0; n < 3; ++n) {
+        const int op = 7 + n;
+        const auto e = find(m, n, "entrada");
+        ASSERT_EQ(int(e.size()), op - 6) << op;
+        EXPECT_EQ(e[0].text, QStringLiteral("OP %1 entrada 1").arg(op));
+        EXPECT_EQ(find(m, n, "entradasTotal")[0].text, QString::number(10 * (op - 6)));
+        // the column titles sit under the entries, whatever their number
+        const double regionTop = kTop + 0.53;
+        const double subHeight = 5 + 4 * (op - 6) + 5;
+        const double titlesTop = regionTop + 1.32 + subHeight + (6.35 - (0.53 + 5.56));
+        EXPECT_NEAR(find(m, n, "colunas")[0].p->box.top(), titlesTop + 3, 0.01) << op;
+    }
+    EXPECT_EQ(texts(m, "totalOp"), QStringList({"21,000", "12,000", "40,500"}));
 }

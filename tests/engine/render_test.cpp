@@ -168,3 +168,35 @@ TEST(Render, DumpHasOneLinePerPrimitive)
     // the same definition lays out the same way twice
     EXPECT_EQ(dumpPageModel(layoutReport(f.report, fixedTime())), dump);
 }
+
+#include "print/PrintReport.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QTimer>
+#include <QWidget>
+
+TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
+{
+    Fixture f;
+    const PageModel model = layoutReport(f.report);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    EXPECT_TRUE(printPages(model, printer).ok());
+    EXPECT_GT(QFileInfo(dir.filePath("printed.pdf")).size(), 1000);
+
+    // The dialog closed without printing is a cancel, not a failure; printing
+    // to a file proposes Report.pdf in the documents folder.
+    QString proposed;
+    QTimer::singleShot(200, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            if (QObject *edit = w->findChild<QObject *>("filename"))
+                proposed = edit->property("text").toString();
+            w->close();
+        }
+    });
+    EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
+    EXPECT_EQ(proposed, defaultPdfPath());
+}

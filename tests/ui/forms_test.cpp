@@ -1,7 +1,9 @@
 #include "Abort.h"
 #include "C_Print_Form7.h"
 #include "ErrorBox.h"
+#include "NumEdit.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -238,6 +240,32 @@ TEST_F(PrintFormTest, ARefusingExitCheckStopsTheCommandAndKeepsTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), window.last);
 }
 
+TEST_F(PrintFormTest, ANumericFieldOutOfRangeStopsTheCommand)
+{
+    auto *code = new TNumEdit(window.ClientArea());
+    code->setGeometry(200, 160, 80, 22);
+    code->show();
+    code->MinValue = 1;
+    code->MaxValue = 10;
+    QStringList order;
+    window.setExitHandler(code, [&] { order << "exit"; });
+    window.onReport = [&](QObject *) { order << "report"; };
+    QSignalSpy beeps(code, &TNumEdit::beeped);
+
+    focus(code);
+    code->setValue(11);
+    window.B_Visualiza->click();
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_FALSE(window.BotaoClicado);
+    EXPECT_TRUE(box.messages().isEmpty());
+
+    code->setValue(7);
+    window.B_Visualiza->click();
+    EXPECT_EQ(order, (QStringList{"exit", "report"}));
+}
+
 TEST_F(PrintFormTest, SairEndsTheModalLoopAndEscDoesNot)
 {
     QSignalSpy sair(window.B_Sair, &QToolButton::clicked);
@@ -260,6 +288,16 @@ TEST(ErrorBoxTest, ShowsTheMessageOfAnyErrorAndNothingForAbort)
     EXPECT_FALSE(guarded(nullptr, [] { throw std::runtime_error("Erro de conversão"); }));
     EXPECT_FALSE(guarded(nullptr, [] { throw 42; }));
     EXPECT_EQ(box.messages(), (QStringList{"Erro de conversão", "Erro inesperado."}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintFormTest, Screenshot)
+{
+    const QString path = qEnvironmentVariable("DESOSSA_BINARY_DIR", QDir::tempPath()) + "/filter_window.png";
+    EXPECT_TRUE(window.grab().save(path));
 }
 
 } // namespace

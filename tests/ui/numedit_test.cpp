@@ -134,6 +134,18 @@ TEST_F(NumEditTest, EntryReformatsAndSelectsAll)
     EXPECT_EQ(edit->text(), "1235");
 }
 
+TEST_F(NumEditTest, TheClickThatBringsTheFocusSelectsTheWholeNumber)
+{
+    edit->setValue(1234.5L);
+    other->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), "1234,50");
+    // A second click places the caret.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+    EXPECT_FALSE(edit->hasSelectedText());
+}
+
 TEST_F(NumEditTest, RangeCheckOnExit)
 {
     int exits = 0;

@@ -1,0 +1,207 @@
+// Column layouts of the R13 report definition: the chamber option and the four
+// weight/time layouts, checked against the positions of the layout tables.
+
+#include "RelatorioMapeamentoDesossa.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+struct Esperado {
+    const char *nome;
+    double left;  // mm; negative: hidden
+    double width; // mm; 0: not checked
+};
+
+void confere(Report &pp, const std::vector<Esperado> &lista, const char *caso)
+{
+    for (const Esperado &e : lista) {
+        const Element &el = pp.get<Element>(QString::fromLatin1(e.nome));
+        SCOPED_TRACE(std::string(caso) + " " + e.nome);
+        if (e.left < 0) {
+            EXPECT_FALSE(el.visible);
+            continue;
+        }
+        EXPECT_TRUE(el.visible);
+        EXPECT_NEAR(el.left, e.left, 0.006);
+        if (e.width > 0) {
+            EXPECT_NEAR(el.width, e.width, 0.006);
+        }
+    }
+}
+
+const std::vector<Esperado> kCamaraVisivel = {
+    {"ppRetCamara", 0, 14.02},     {"ppLblCamara", 0.53, 12.70},  {"ppTxtCamara", 0.53, 12.70},
+    {"ppLnCamara", 0, 0},          {"ppRetLote", 13.76, 9.53},    {"ppLblLote", 14.02, 8.47},
+    {"ppTxtLote", 14.55, 7.94},    {"ppLnLote", 13.76, 0},        {"ppRetSeq", 23.02, 9.26},
+    {"ppLblSeq", 23.55, 8.47},     {"ppTxtSeq", 24.08, 7.14},     {"ppLnSeq", 23.02, 0},
+    {"ppRetBanda", 32.02, 11.11},  {"ppLblBanda", 32.54, 10.05},  {"ppTxtBanda", 32.54, 10.05},
+    {"ppLnBanda", 32.02, 0},       {"ppRetSisbov", 42.86, 33.60}, {"ppLblSisbov", 43.39, 32.28},
+    {"ppTxtSisbov", 43.92, 30.43}, {"ppLnSisbov", 42.86, 0},      {"pprecPeso", 76.20, 21.96},
+};
+
+const std::vector<Esperado> kCamaraOculta = {
+    {"ppRetCamara", -1, 0},       {"ppLblCamara", -1, 0},       {"ppTxtCamara", -1, 0},
+    {"ppLnCamara", -1, 0},        {"ppRetLote", 0, 9.53},       {"ppLblLote", 0.53, 8.47},
+    {"ppRetSeq", 9.53, 9.26},     {"ppLblSeq", 9.53, 8.47},     {"ppRetBanda", 18.79, 11.11},
+    {"ppLblBanda", 19.55, 10.05}, {"ppRetSisbov", 29.90, 46.30}, {"ppLblSisbov", 29.90, 46.30},
+    {"ppLnLote", 0, 0},           {"ppTxtLote", 0, 7.94},       {"ppLnSeq", 9.53, 0},
+    {"ppTxtSeq", 9.53, 7.14},     {"ppLnBanda", 18.79, 0},      {"ppTxtBanda", 18.79, 10.05},
+    {"ppLnSisbov", 29.90, 0},     {"ppTxtSisbov", 29.90, 44.45}, {"pprecPeso", 76.20, 21.96},
+};
+
+TEST(LayoutR13, ColunaCamaraDesligadaEReligada)
+{
+    Report pp;
+    r13::MontaRelatorio(pp);
+    confere(pp, kCamaraVisivel, "design");
+    r13::AjustaColunaCamara(pp, false);
+    confere(pp, kCamaraOculta, "sem camara");
+    // The SISBOV column ends where the weight column starts.
+    EXPECT_NEAR(pp.get<Element>("ppRetSisbov").right(), 76.20, 0.006);
+    // Hiding twice computes from the packed positions: still the same result.
+    r13::AjustaColunaCamara(pp, true);
+    confere(pp, kCamaraVisivel, "religada");
+}
+
+struct CasoLayout {
+    const char *nome;
+    bool peso, horario;
+    std::vector<Esperado> esperado;
+};
+
+TEST(LayoutR13, QuatroLayoutsDePesoEHorario)
+{
+    const std::vector<CasoLayout> casos = {
+        {"L1", true, true,
+         {{"ppreclblSif", 97.90, 8.73}, {"pplblSif", 98.95, 5.55}, {"ppedtSif", 99.22, 6.08},
+          {"pplnaPesoSif", 97.90, 0}, {"pprecHorario", 106.36, 21.43}, {"pplblHorario", 108.48, 17.20},
+          {"pplblDesossa", 108.48, 17.20}, {"ppedtHorario", 108.48, 17.20}, {"pplnaSifHorario", 106.36, 0},
+          {"ppreclblHabilitacao", 127.53, 18.79}, {"pplblHabilitacao", 128.32, 17.20},
+          {"ppedtHabilitacao", 128.32, 17.20}, {"pplnaHorarioHabilitacao", 127.53, 0},
+          {"pplnaHabilitacaoConformePara", 146.05, 0}, {"ppreclblConformePara", 146.05, 51.33},
+          {"pplblConformePara", 153.99, 35.45}, {"ppedtConformePara", 147.37, 48.42}, {"pprecPeso", 76.20, 0},
+          {"ppedtSomaPesoOP", 74.88, 0}, {"pplblKgData", 96.45, 0}, {"pplnaSisbovPeso", 76.20, 0}}},
+        {"L2", true, false,
+         {{"ppreclblSif", 97.90, 0}, {"pplblSif", 98.95, 0}, {"ppedtSif", 99.22, 0}, {"pplnaPesoSif", 97.90, 0},
+          {"pprecHorario", -1, 0}, {"pplblHorario", -1, 0}, {"pplblDesossa", -1, 0}, {"ppedtHorario", -1, 0},
+          {"pplnaSifHorario", 106.36, 0}, {"ppreclblHabilitacao", 106.33, 18.79}, {"pplblHabilitacao", 106.86, 17.20},
+          {"ppedtHabilitacao", 106.86, 17.20}, {"pplnaHorarioHabilitacao", 124.61, 0},
+          {"pplnaHabilitacaoConformePara", -1, 0}, {"ppreclblConformePara", 124.32, 73.06},
+          {"pplblConformePara", 144.18, 35.45}, {"ppedtConformePara", 125.64, 70.41}, {"pprecPeso", 76.20, 0},
+          {"ppedtSomaPesoGeral", 74.88, 0}}},
+        {"L3", false, true,
+         {{"ppreclblSif", 76.17, 8.73}, {"pplblSif", 77.22, 5.55}, {"ppedtSif", 77.22, 6.08},
+          {"pplnaPesoSif", 84.65, 0}, {"pprecHorario", 84.63, 21.43}, {"pplblHorario", 87.01, 17.20},
+          {"pplblDesossa", 87.01, 0}, {"ppedtHorario", 87.01, 0}, {"pplnaSifHorario", 105.83, 0},
+          {"ppreclblHabilitacao", 105.80, 0}, {"pplblHabilitacao", 106.33, 0}, {"ppedtHabilitacao", 106.33, 0},
+          {"pplnaHorarioHabilitacao", 124.35, 0}, {"pplnaHabilitacaoConformePara", -1, 0},
+          {"ppreclblConformePara", 124.32, 73.06}, {"pplblConformePara", 144.18, 0},
+          {"ppedtConformePara", 126.17, 69.62}, {"pprecPeso", -1, 0}, {"pplblPeso", -1, 0}, {"ppedtPeso", -1, 0},
+          {"ppedtSomaPesoOP", -1, 0}, {"ppedtSomaPesoData", -1, 0}, {"ppedtSomaPesoGeral", -1, 0},
+          {"pplblKgOp", -1, 0}, {"pplblKgData", -1, 0}, {"pplblKgGeral", -1, 0}, {"pplnaSisbovPeso", 76.20, 0}}},
+        {"L4", false, false,
+         {{"ppreclblSif", 76.17, 0}, {"pplblSif", 77.22, 0}, {"ppedtSif", 77.22, 0}, {"pplnaPesoSif", 84.65, 0},
+          {"pprecHorario", -1, 0}, {"ppedtHorario", -1, 0}, {"pplnaSifHorario", 103.18, 0},
+          {"ppreclblHabilitacao", 84.60, 18.79}, {"pplblHabilitacao", 85.13, 17.20}, {"ppedtHabilitacao", 85.13, 0},
+          {"pplnaHorarioHabilitacao", -1, 0}, {"pplnaHabilitacaoConformePara", -1, 0},
+          {"ppreclblConformePara", 103.12, 94.26}, {"pplblConformePara", 131.46, 35.45},
+          {"ppedtConformePara", 104.18, 91.88}, {"pprecPeso", -1, 0}, {"pplblKgGeral", -1, 0}}},
+    };
+    Report pp;
+    r13::MontaRelatorio(pp);
+    // Every layout from every other one: nothing of the previous layout leaks.
+    for (const CasoLayout &antes : casos) {
+        for (const CasoLayout &c : casos) {
+            r13::AjustaColunasPesoHorario(pp, antes.peso, antes.horario);
+            r13::AjustaColunasPesoHorario(pp, c.peso, c.horario);
+            confere(pp, c.esperado, c.nome);
+        }
+    }
+}
+
+TEST(LayoutR13, LegendaLargurasPeloPeso)
+{
+    Report pp;
+    r13::MontaRelatorio(pp);
+    Report &leg = r13::Legenda(pp);
+    r13::AjustaColunasPesoHorario(pp, false, true);
+    confere(leg,
+            {{"ppreclblPecaTraseiro", 83.08, 28.84}, {"pprecedtPecaTraseiro", 83.08, 28.84},
+             {"pprecedtPecaTraseiroTotal", 83.08, 28.84}, {"pplblPecaTraseiro", 83.87, 26.72},
+             {"ppedtPecaTraseiro", 83.87, 26.72}, {"ppedtPecaTraseiroTotal", 83.87, 26.72},
+             {"ppreclblPecaDianteiro", 111.65, 28.45}, {"pprecedtPecaDianteiro", 111.65, 28.84},
+             {"ppreclblPecaAgulha", 139.96, 28.84}, {"ppedtPecaAgulha", 141.02, 26.72},
+             {"ppreclblPecaGeral", 168.81, 28.60}, {"pprecedtPecaGeral", 168.81, 28.60},
+             {"pprecedtPecaGeralTotal", 168.81, 28.60}, {"pplblPecaGeral", 169.60, 26.75},
+             {"ppedtPecaGeral", 169.60, 26.75}, {"ppedtPecaGeralTotal", 169.60, 26.75},
+             {"ppreclblPesoTraseiro", -1, 0}, {"pplblPesoDianteiro", -1, 0}, {"ppedtPesoAgulha", -1, 0},
+             {"ppedtPesoGeralTotal", -1, 0}, {"pprecedtPesoGeral", -1, 0}},
+            "sem peso");
+    r13::AjustaColunasPesoHorario(pp, true, true);
+    confere(leg,
+            {{"ppreclblPecaTraseiro", 83.08, 12.44}, {"pprecedtPecaTraseiro", 83.08, 12.17},
+             {"ppreclblPecaDianteiro", 111.65, 12.17}, {"pprecedtPecaDianteiro", 111.65, 12.44},
+             {"pprecedtPecaAgulhaTotal", 140.23, 12.44}, {"ppedtPecaGeral", 169.60, 10.85},
+             {"pplblPecaDianteiro", 112.45, 10.85}, {"ppreclblPesoTraseiro", 95.25, 16.67},
+             {"ppedtPesoDianteiroTotal", 124.35, 15.35}, {"ppedtPesoGeral", 181.24, 15.08}},
+            "com peso");
+}
+
+TEST(LayoutR13, CabecalhoDataHoraSemMeiaNoite)
+{
+    EXPECT_EQ(r13::TextoDataHora(QDateTime(QDate(2026, 2, 1), QTime(0, 0))), "01/02/2026");
+    EXPECT_EQ(r13::TextoDataHora(QDateTime(QDate(2026, 2, 1), QTime(0, 0, 1))), "01/02/2026 00:00:01");
+    EXPECT_EQ(r13::TextoDataHora(QDateTime(QDate(2026, 1, 31), QTime(23, 50))), "31/01/2026 23:50:00");
+}
+
+TEST(LayoutR13, FiltrosDoCabecalho)
+{
+    Report pp;
+    r13::MontaRelatorio(pp);
+    r13::FiltrosCabecalho f;
+    f.familia = "<Todas>";
+    f.habilitacao = "UE - União Europeia";
+    f.filtraDataAbate = true;
+    f.dataAbate = QDate(2026, 1, 5);
+    f.dataAbateFinal = QDate(2026, 1, 6);
+    f.filtraDataDesossa = false;
+    f.desossaInicial = QDateTime(QDate(2026, 1, 7), QTime(0, 0));
+    r13::PreencheCabecalho(pp, f);
+    EXPECT_EQ(pp.get<Label>("ppLbFamilia").caption, "<Todas>");
+    EXPECT_EQ(pp.get<Label>("ppLbProcedencia").caption, "UE - União Europeia");
+    EXPECT_EQ(pp.get<Label>("ppLblDataAbate").caption, "05/01/2026");
+    EXPECT_EQ(pp.get<Label>("ppLblDataAbateFinal").caption, "06/01/2026");
+    EXPECT_TRUE(pp.get<Label>("ppLabel18").visible);
+    EXPECT_FALSE(pp.get<Label>("ppLabel6").visible);
+    EXPECT_EQ(pp.get<Label>("ppLblEntradaDesossaInicio").caption, "");
+    EXPECT_FALSE(pp.get<Element>("ppSystemVariable1").visible);
+    EXPECT_FALSE(pp.get<Element>("ppLabel3").visible);
+
+    f.filtraDataAbate = false;
+    f.filtraDataDesossa = true;
+    f.desossaFinal = QDateTime(QDate(2026, 1, 7), QTime(18, 30, 5));
+    f.imprimeDataEmissao = true;
+    r13::PreencheCabecalho(pp, f);
+    EXPECT_EQ(pp.get<Label>("ppLblDataAbate").caption, "");
+    EXPECT_FALSE(pp.get<Label>("ppLabel18").visible);
+    EXPECT_TRUE(pp.get<Label>("ppLabel6").visible);
+    EXPECT_EQ(pp.get<Label>("ppLblEntradaDesossaInicio").caption, "07/01/2026");
+    EXPECT_EQ(pp.get<Label>("ppLblEntradaDesossaFinal").caption, "07/01/2026 18:30:05");
+    EXPECT_TRUE(pp.get<Element>("ppSystemVariable1").visible);
+}
+
+TEST(LayoutR13, ObservacaoEmBrancoNaoImprime)
+{
+    Report pp;
+    r13::MontaRelatorio(pp);
+    r13::AjustaObservacao(pp, "  \n\r\n ");
+    EXPECT_FALSE(pp.get<Element>("ppRegionObservacao").visible);
+    r13::AjustaObservacao(pp, "Linha 1\n\nLinha 3");
+    EXPECT_TRUE(pp.get<Element>("ppRegionObservacao").visible);
+    EXPECT_EQ(pp.get<Memo>("ppMemoObservacao").text, "Linha 1\n\nLinha 3");
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// Printing a laid-out report through the engine's print dialog, which also
+// offers a PDF file. Shared by the filter windows' Imprime and the preview.
+
+class QWidget;
+
+namespace engine {
+struct PageModel;
+}
+
+// Returns false when the user cancelled the dialog; throws
+// std::runtime_error with the Portuguese message when the printer or the
+// file fails.
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent);
