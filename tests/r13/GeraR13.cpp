@@ -3,9 +3,11 @@
 // look at the report and to time it; not a test.
 //
 //   desossa_r13_gera SAIDA                       (the tests' fixture, line 1)
-//   desossa_r13_gera SAIDA BANCO USUARIO SENHA LINHA ABATE_INICIO ABATE_FIM
+//   desossa_r13_gera SAIDA BANCO USUARIO LINHA ABATE_INICIO ABATE_FIM
 //                                                (an existing database; dates dd/mm/yyyy;
-//                                                 role password in DESOSSA_ROLE_PASSWORD)
+//                                                 the user's password in DESOSSA_PASSWORD, the
+//                                                 role's through DESOSSA_ROLE_PASSWORD or
+//                                                 DESOSSA_CONFIG: never on the command line)
 
 #include "BaseR13.h"
 #include "Layout.h"
@@ -30,8 +32,8 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2 && args.size() != 8) {
-        std::fprintf(stderr, "uso: desossa_r13_gera SAIDA [BANCO USUARIO SENHA LINHA ABATE_INICIO ABATE_FIM]\n");
+    if (args.size() != 2 && args.size() != 7) {
+        std::fprintf(stderr, "uso: desossa_r13_gera SAIDA [BANCO USUARIO LINHA ABATE_INICIO ABATE_FIM]\n");
         return 2;
     }
     const QDir saida(args[1]);
@@ -51,12 +53,12 @@ int main(int argc, char **argv)
             c.setDriverName(QStringLiteral("QSQLITE"));
             c.setDatabase(args[2]);
             c.setUserName(args[3]);
-            c.setPassword(args[4]);
+            c.setPassword(qEnvironmentVariable("DESOSSA_PASSWORD"));
             c.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
             c.open();
-            linha = args[5].toDouble();
-            inicio = QDate::fromString(args[6], QStringLiteral("dd/MM/yyyy"));
-            fim = QDate::fromString(args[7], QStringLiteral("dd/MM/yyyy"));
+            linha = args[4].toDouble();
+            inicio = QDate::fromString(args[5], QStringLiteral("dd/MM/yyyy"));
+            fim = QDate::fromString(args[6], QStringLiteral("dd/MM/yyyy"));
         }
 
         auto janela = std::make_unique<TF_RMapeamentoDesossaV7>();
