@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-bool printThroughDialog(const engine::PageModel &model, QWidget *parent)
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage)
 {
-    const engine::ExportResult result = engine::printWithDialog(model, parent);
+    const engine::ExportResult result = engine::printWithDialog(model, parent, currentPage);
     if (result.status == engine::ExportStatus::Cancelled)
         return false;
     if (!result.ok())

@@ -11,4 +11,5 @@ struct PageModel;
 // Returns false when the user cancelled the dialog; throws
 // std::runtime_error with the Portuguese message when the printer or the
 // file fails.
-bool printThroughDialog(const engine::PageModel &model, QWidget *parent);
+// `currentPage` (1-based, 0 for none) lets the dialog offer the page on view.
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage = 0);

@@ -307,7 +307,7 @@ void TCF_Preview7::B_ImprimeClick()
         return;
     if (!Executed)
         generate();
-    printThroughDialog(m_pages, this);
+    printThroughDialog(m_pages, this, ppViewer1->absolutePageNo());
 }
 
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)

@@ -41,7 +41,7 @@ ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage,
     return {};
 }
 
-ExportResult printWithDialog(const PageModel &model, QWidget *parent)
+ExportResult printWithDialog(const PageModel &model, QWidget *parent, int currentPage)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(model.documentName);
@@ -51,6 +51,8 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, qMax(1, model.pageCount()));
     dialog.setFromTo(1, qMax(1, model.pageCount()));
+    const bool hasCurrent = currentPage >= 1 && currentPage <= model.pageCount();
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, hasCurrent);
 
     // Printing to a file proposes Report.pdf in the user's documents folder
     // (the dialog's own proposal is the home folder alone).
@@ -73,6 +75,8 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent)
     if (printer.printRange() == QPrinter::PageRange) {
         from = printer.fromPage();
         to = printer.toPage();
+    } else if (hasCurrent && printer.printRange() == QPrinter::CurrentPage) {
+        from = to = currentPage;
     }
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: our own writer, the range as chosen.

@@ -15,7 +15,8 @@ namespace engine {
 ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage = 0, int toPage = 0);
 
 // Shows the print dialog; prints to the chosen printer or, when the user picks
-// printing to a file, writes the PDF with our own writer.
-ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr);
+// printing to a file, writes the PDF with our own writer. With a current page
+// (1-based) the dialog also offers printing that page alone.
+ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr, int currentPage = 0);
 
 } // namespace engine

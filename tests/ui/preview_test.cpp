@@ -290,11 +290,14 @@ TEST_F(PreviewTest, ImprimeOpensThePrintDialogAndTheViewerKeepsItsPage)
     open();
     preview.ppViewer1->gotoPage(3);
     bool sawDialog = false;
+    bool offersCurrentPage = false;
     QTimer::singleShot(50, &preview, [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
         sawDialog = dialog != nullptr;
-        if (dialog)
+        if (dialog) {
+            offersCurrentPage = dialog->testOption(QAbstractPrintDialog::PrintCurrentPage);
             dialog->reject();
+        }
     });
     QTimer::singleShot(5000, &preview, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
@@ -302,6 +305,7 @@ TEST_F(PreviewTest, ImprimeOpensThePrintDialogAndTheViewerKeepsItsPage)
     });
     QTest::keyClick(preview.NumEdit1, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(offersCurrentPage);
     EXPECT_TRUE(box.messages().isEmpty());
     EXPECT_EQ(page(), 3);
     EXPECT_TRUE(preview.isVisible());
