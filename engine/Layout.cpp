@@ -777,33 +777,29 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
                         c.reprintTops.emplace_back(int(i), 0.0);
         }
     } record{c, before, reprint != 0};
+    // A text's fill sits under its glyphs, cut with the band like the text.
+    auto addBackground = [&](const QColor &background) {
+        if (!background.isValid())
+            return;
+        Primitive p;
+        p.kind = PrimitiveKind::Rect;
+        p.box = QRectF(x, y0, w, h);
+        p.fill = background.rgba();
+        p.element = element;
+        c.items.push_back(p);
+        c.flags.push_back(Clip | reprint);
+    };
     switch (e.kind()) {
     case ElementKind::Label: {
         const auto &l = static_cast<const Label &>(e);
-        if (l.background.isValid()) {
-            Primitive p;
-            p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, w, h);
-            p.fill = l.background.rgba();
-            p.element = element;
-            c.items.push_back(p);
-            c.flags.push_back(Clip | reprint);
-        }
+        addBackground(l.background);
         addText(c, l, l.font, l.caption, QRectF(x, y0, w, h), l.alignment, l.autoSize, l.wordWrap,
                 Atom | reprint);
         break;
     }
     case ElementKind::DataText: {
         const auto &t = static_cast<const DataText &>(e);
-        if (t.background.isValid()) {
-            Primitive p;
-            p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, w, h);
-            p.fill = t.background.rgba();
-            p.element = element;
-            c.items.push_back(p);
-            c.flags.push_back(Clip | reprint);
-        }
+        addBackground(t.background);
         addText(c, t, t.font, textOf(t), QRectF(x, y0, w, h), t.alignment, t.autoSize, t.wordWrap,
                 Atom | reprint);
         break;

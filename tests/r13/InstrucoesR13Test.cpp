@@ -2,7 +2,7 @@
 // with their columns, the legend's levels, the filters and switches, the order,
 // and the window's lists and searches.
 
-#include "BaseR13.h"
+#include "CenarioR13.h"
 #include "InstrucoesR13.h"
 #include "data/Global_Library.h"
 #include "data/Query.h"
@@ -31,20 +31,8 @@ struct Filtros {
     int filtraOP = 0;
 };
 
-class InstrucoesR13 : public ::testing::Test {
+class InstrucoesR13 : public baser13::ComCenario {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new Banco;
-        baser13::insereCenario(*banco);
-        banco->conecta();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
-
     // Q_Relatorio with the parameters bound as the window binds them.
     static data::DataSet relatorio(const Filtros &f)
     {
@@ -100,9 +88,7 @@ protected:
         return r;
     }
 
-    static Banco *banco;
 };
-Banco *InstrucoesR13::banco = nullptr;
 
 TEST_F(InstrucoesR13, QuatroRamosComTodasAsColunas)
 {

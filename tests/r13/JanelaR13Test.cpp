@@ -3,7 +3,7 @@
 // bindings, and the report it produces (read on the page model).
 
 #include "Abort.h"
-#include "BaseR13.h"
+#include "CenarioR13.h"
 #include "ErrorBox.h"
 #include "Layout.h"
 #include "NumEdit.h"
@@ -39,20 +39,8 @@ struct Caixa {
     QString texto;
 };
 
-class JanelaR13 : public ::testing::Test {
+class JanelaR13 : public baser13::ComCenario {
 protected:
-    static void SetUpTestSuite()
-    {
-        banco = new Banco;
-        baser13::insereCenario(*banco);
-        banco->conecta();
-    }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
-
     void SetUp() override
     {
         janela = std::make_unique<TF_RMapeamentoDesossaV7>();
@@ -115,7 +103,6 @@ protected:
 
     void visualiza() { janela->ExecutaVisualiza(); }
 
-    static Banco *banco;
     std::unique_ptr<TF_RMapeamentoDesossaV7> janela;
     QStringList mensagens;
     QList<QMessageBox::Icon> icones;
@@ -124,7 +111,6 @@ protected:
     int visualizacoes = 0, impressoes = 0;
     engine::PageModel modelo;
 };
-Banco *JanelaR13::banco = nullptr;
 
 constexpr double kMargem = 6.35;
 
