@@ -173,8 +173,10 @@ private:
     void buildElement(Placed &pl, double originX, double finalHeight, Block &out);
     QString textOf(const Element &e) const;
     // Returns the number of lines laid out (0 for an empty text).
+    // A caption wider than its box (by the metrics, a hair) prints whole; a
+    // value is cut at its cell's sides (`clipValue`), never by characters.
     int addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
-                 bool autoSize, bool wordWrap, quint8 flags);
+                 bool autoSize, bool wordWrap, quint8 flags, bool clipValue = true);
 
     // Field of the current row, the field's position looked up once.
     QVariant fieldValue(const QString &field, int row)
@@ -492,48 +494,6 @@ QString Generator::textOf(const Element &e) const
     }
 }
 
-// The part of `text` that a box of `width` shows: characters that start
-// outside the box are dropped (for right-aligned text, those that end before
-// its left edge); a glyph cut by the edge stays whole.
-static QString fitWidth(TextShaper &shaper, int face, double sizeMm, const QString &text, double width, Align align)
-{
-    const double full = shaper.widthEm(face, text) * sizeMm;
-    if (full <= width + kEps)
-        return text;
-    if (align == Align::Right) {
-        double fromRight = 0;
-        int i = int(text.size());
-        while (i > 0 && fromRight < width - kEps) {
-            fromRight += shaper.widthEm(face, QStringView(text).mid(i - 1, 1)) * sizeMm;
-            --i;
-        }
-        return text.mid(i);
-    }
-    double x = 0;
-    int i = 0;
-    for (; i < text.size(); ++i) {
-        if (x >= width - kEps)
-            break;
-        x += shaper.widthEm(face, QStringView(text).mid(i, 1)) * sizeMm;
-    }
-    if (align == Align::Center) {
-        // centred text overflows both sides; keep the characters whose start is inside
-        double pos = (width - full) / 2;
-        int first = 0;
-        while (first < text.size() && pos < -kEps) {
-            pos += shaper.widthEm(face, QStringView(text).mid(first, 1)) * sizeMm;
-            ++first;
-        }
-        int last = first;
-        while (last < text.size() && pos < width - kEps) {
-            pos += shaper.widthEm(face, QStringView(text).mid(last, 1)) * sizeMm;
-            ++last;
-        }
-        return text.mid(first, last - first);
-    }
-    return text.left(i);
-}
-
 // Greedy word wrap; a word wider than the line breaks between characters.
 static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, const QString &para, double width)
 {
@@ -582,7 +542,7 @@ static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, co
 }
 
 int Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
-                        bool autoSize, bool wordWrap, quint8 flags)
+                        bool autoSize, bool wordWrap, quint8 flags, bool clipValue)
 {
     auto &shaper = TextShaper::instance();
     const int face = shaper.faceFor(font);
@@ -612,6 +572,7 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
             x = lineBox.left() + (lineBox.width() - w) / 2;
         p.originX = float(x);
         p.baseline = float(lineBox.top() + shaper.ascent(face) * sizeMm);
+        p.clipped = clipValue && w > lineBox.width() + kEps;
         b.items.push_back(p);
         b.flags.push_back(flags);
     };
@@ -635,7 +596,7 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
         if (nl >= 0)
             first = first.left(nl);
         first.remove(u'\r');
-        emitLine(fitWidth(shaper, face, sizeMm, first, box.width(), align), box);
+        emitLine(first, box);
         return 1;
     }
     const QStringList lines = text.split(u'\n');
@@ -794,7 +755,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         const auto &l = static_cast<const Label &>(e);
         addBackground(l.background);
         addText(c, l, l.font, l.caption, QRectF(x, y0, w, h), l.alignment, l.autoSize, l.wordWrap,
-                Atom | reprint);
+                Atom | reprint, false);
         break;
     }
     case ElementKind::DataText: {
@@ -1410,6 +1371,7 @@ void LayoutEngine::resolvePending()
             p.glyphCount = qint32(page.glyphs.size()) - p.glyphStart;
             page.text += text;
             p.textLength = qint32(text.size());
+            p.clipped = w > p.box.width() + kEps;
             if (p.align == Align::Right)
                 p.originX = float(p.box.right() - w);
             else if (p.align == Align::Center)

@@ -115,4 +115,105 @@ TEST(PaginasR13, DumpDaFixturaIgualAoGuardado)
     EXPECT_EQ(agora.size(), guardado.size());
 }
 
+struct Achado {
+    const Primitive *p;
+    QString texto;
+};
+
+std::vector<Achado> procura(const PageModel &m, const QString &nome)
+{
+    std::vector<Achado> out;
+    for (const Page &pg : m.pages)
+        for (const Primitive &p : pg.items)
+            if (m.elementName(p) == nome)
+                out.push_back({&p, pg.textOf(p).toString()});
+    return out;
+}
+
+// The inspection number is wider than its cell: every digit stays in the page
+// model (and so in the PDF's text), the renderers cut it at the cell's sides.
+TEST(PaginasR13, SifDeQuatroDigitosInteiroComCorte)
+{
+    Fixtura fx(8);
+    const PageModel m = fx.paginas();
+    const auto sif = procura(m, "ppedtSif");
+    ASSERT_EQ(sif.size(), 8u);
+    for (const Achado &a : sif) {
+        EXPECT_TRUE(a.texto == "4507" || a.texto == "3310") << a.texto.toStdString();
+        EXPECT_TRUE(a.p->clipped);
+        EXPECT_NEAR(a.p->box.width(), 6.08, 0.005);
+        EXPECT_EQ(a.p->glyphCount, 4);
+    }
+    EXPECT_TRUE(dumpPageModel(m).contains(QStringLiteral("\"4507\" clip\n")));
+}
+
+// Every value cell of R13 at the widest value the demo data gives it: each
+// prints whole, and only the inspection number passes its cell's sides.
+TEST(PaginasR13, CelulasNoValorMaisLargoDaDemonstracao)
+{
+    Fixtura fx(0);
+    fx.linhas.addRow({QDate(2026, 12, 12), QStringLiteral("5003 DESOSSA PONTA DE AGULHA 12/12 - Abate: 10/12/2026"), 5003,
+                      4507, 9, 3, 48, QStringLiteral("B"), QStringLiteral("105871537519737"), 213.407,
+                      QStringLiteral("17:04:00"), QStringLiteral("CHI-V"), QStringLiteral("CHI, LIS, MI"),
+                      QStringLiteral("(3) DESOSSA 2 - CHARQUE"), QStringLiteral("(3) DESOSSA 2 - CHARQUE"),
+                      QStringLiteral("Serviço de Inspeção Federal - 4507 - Barra do Garças - MT"),
+                      QStringLiteral("DESOSSA")});
+    fx.legenda.clear();
+    fx.legenda.addRow({QStringLiteral("EUA - Estados Unidos"), 450, 31048.228, 445, 35446.716, 450, 12676.623,
+                       1214, 79171.567});
+    r13::FiltrosCabecalho f;
+    f.familia = QStringLiteral("CORTES DA PONTA DE AGULHA");
+    f.habilitacao = QStringLiteral("UE - União Europeia");
+    f.filtraDataDesossa = true;
+    f.desossaInicial = QDateTime(QDate(2026, 12, 1), QTime(6, 0, 0));
+    f.desossaFinal = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59));
+    r13::PreencheCabecalho(fx.pp, f);
+    fx.pp.get<Label>("ppLblOrdemProducao").caption = QStringLiteral("5001, 5002, 5003, 5004, 5005, 5006, 5007");
+    const PageModel m = fx.paginas();
+
+    struct Caso {
+        const char *celula;
+        const char *valor;
+        bool corta;
+    };
+    const Caso casos[] = {
+        {"ppTxtCamara", "9", false},
+        {"ppTxtLote", "3", false},
+        {"ppTxtSeq", "48", false},
+        {"ppTxtBanda", "B", false},
+        {"ppTxtSisbov", "105871537519737", false},
+        {"ppedtPeso", "213,407", false},
+        {"ppedtSif", "4507", true},
+        {"ppedtHorario", "17:04:00", false},
+        {"ppedtHabilitacao", "CHI-V", false},
+        {"ppedtConformePara", "CHI, LIS, MI", false},
+        {"ppDBText12", "5003 DESOSSA PONTA DE AGULHA 12/12 - Abate: 10/12/2026", false},
+        {"ppDBText15", "12/12/2026", false},
+        {"ppDBText16", "(3) DESOSSA 2 - CHARQUE", false},
+        {"ppDBText6", "(3) DESOSSA 2 - CHARQUE", false},
+        {"ppDBText21", "Serviço de Inspeção Federal - 4507 - Barra do Garças - MT", false},
+        {"ppLbFamilia", "CORTES DA PONTA DE AGULHA", false},
+        {"ppLbProcedencia", "UE - União Europeia", false},
+        {"ppLblEntradaDesossaInicio", "01/12/2026 06:00:00", false},
+        {"ppLblEntradaDesossaFinal", "31/12/2026 23:59:59", false},
+        {"ppLblOrdemProducao", "5001, 5002, 5003, 5004, 5005, 5006, 5007", false},
+        {"ppDBText18", "EUA - Estados Unidos", false},
+        {"ppedtPesoTraseiro", "31.048,228", false},
+        {"ppedtPesoDianteiro", "35.446,716", false},
+        {"ppedtPesoAgulha", "12.676,623", false},
+        {"ppedtPesoGeral", "79.171,567", false},
+        {"ppedtPecaGeral", "1214", false},
+        {"ppedtPesoGeralTotal", "79.171,567", false},
+        {"ppedtSomaPesoOP", "213,407", false},
+        {"ppSystemVariable3", "Página 1 de 1", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.celula);
+        const auto achados = procura(m, QString::fromLatin1(c.celula));
+        ASSERT_FALSE(achados.empty());
+        EXPECT_EQ(achados[0].texto.toStdString(), c.valor);
+        EXPECT_EQ(achados[0].p->clipped, c.corta);
+    }
+}
+
 } // namespace
