@@ -170,7 +170,7 @@ private:
     double layoutContainer(const ElementContainer &container, double originX, double designHeight, bool grow,
                            Block &out);
     void measure(std::vector<Placed> &placed, size_t i, double originX);
-    void buildElement(Placed &pl, double originX, double finalHeight, Block &out);
+    void buildElement(Placed &pl, double originX, double finalHeight, bool parentGrew, Block &out);
     QString textOf(const Element &e) const;
     // Returns the number of lines laid out (0 for an empty text).
     // A caption wider than its box (by the metrics, a hair) prints whole; a
@@ -715,14 +715,17 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
     pl.done = true;
 }
 
-void Generator::buildElement(Placed &pl, double originX, double finalHeight, Block &out)
+void Generator::buildElement(Placed &pl, double originX, double finalHeight, bool parentGrew, Block &out)
 {
     const Element &e = *pl.element;
     Block &c = out;
     const double y0 = pl.top;
     const int element = m_engine.elementIndex(&e);
     const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
-    const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
+    // Stretching with the parent keeps the design height (within the parent)
+    // until the parent grows; then the element reaches the parent's bottom.
+    const double toBottom = std::max(0.0, finalHeight - pl.top);
+    const double h = !e.stretchWithParent ? pl.height : parentGrew ? toBottom : std::min(pl.height, toBottom);
     const double w = sane(e.width, 0, kMaxSize);
     const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
     const size_t before = c.items.size();
@@ -898,7 +901,7 @@ double Generator::layoutContainer(const ElementContainer &container, double orig
     const double height = grow ? std::min(kMaxSize, std::max(design, contentBottom)) : design;
     const size_t first = out.items.size();
     for (Placed &pl : placed)
-        buildElement(pl, originX, height, out);
+        buildElement(pl, originX, height, height > design + kEps, out);
     // Text and images are atoms one by one; a growing band may be cut between
     // them. (Content of regions and sub-reports brought its atoms along.)
     for (size_t i = first; i < out.items.size(); ++i)

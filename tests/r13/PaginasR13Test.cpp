@@ -216,4 +216,31 @@ TEST(PaginasR13, CelulasNoValorMaisLargoDaDemonstracao)
     }
 }
 
+// The observation frame keeps its design height under a short memo and grows
+// with a long one, down to the memo's last line.
+TEST(PaginasR13, MolduraDaObservacaoSoCresceComOMemo)
+{
+    for (int linhas : {1, 3, 12}) {
+        Fixtura fx(8);
+        QStringList texto;
+        for (int i = 1; i <= linhas; ++i)
+            texto << QStringLiteral("Observação %1").arg(i);
+        r13::AjustaObservacao(fx.pp, texto.join(u'\n'));
+        const PageModel m = fx.paginas();
+        const auto moldura = procura(m, "ppShape6");
+        const auto memo = procura(m, "ppMemoObservacao");
+        ASSERT_EQ(moldura.size(), 1u);
+        ASSERT_EQ(int(memo.size()), linhas);
+        const double fimMemo = memo.back().p->box.bottom();
+        SCOPED_TRACE(linhas);
+        if (linhas < 12) {
+            EXPECT_NEAR(moldura[0].p->box.height(), 19.30, 0.005);
+        } else {
+            EXPECT_GT(moldura[0].p->box.height(), 19.30);
+            EXPECT_GE(moldura[0].p->box.bottom(), fimMemo - 0.005);
+        }
+        EXPECT_LE(fimMemo, moldura[0].p->box.bottom() + 0.005);
+    }
+}
+
 } // namespace
