@@ -9,4 +9,10 @@ PageModel layoutReport(Report &report, const LayoutOptions &options)
     return pages.run();
 }
 
+int layoutReport(Report &report, PageConsumer &consumer, const LayoutOptions &options)
+{
+    layout::PageLayout pages(report, options);
+    return pages.run(consumer);
+}
+
 } // namespace engine

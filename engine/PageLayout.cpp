@@ -126,9 +126,9 @@ void PageLayout::handle(Out &o)
             copy.kind = Out::Content;
             copy.block = o.block;
         }
-        const size_t pages = m_model.pages.size();
+        const int pages = m_pageCount;
         place(std::move(o.block));
-        if (m_model.pages.size() != pages)
+        if (m_pageCount != pages)
             m_trail = {};
         else if (m_trail.active)
             m_trail.outs.push_back(std::move(copy));
@@ -190,13 +190,13 @@ void PageLayout::ensurePage(int row)
     if (m_open)
         return;
     m_model.pages.emplace_back();
-    if (m_model.pages.size() > 1) {
-        const Page &previous = m_model.pages[m_model.pages.size() - 2];
+    ++m_pageCount;
+    if (m_pageCount > 1) {
         Page &page = m_model.pages.back();
-        page.items.reserve(previous.items.size() + 16);
-        page.glyphs.reserve(previous.glyphs.size() + 64);
-        page.glyphX.reserve(previous.glyphX.size() + 64);
-        page.text.reserve(previous.text.size() + 64);
+        page.items.reserve(m_lastSizes.items + 16);
+        page.glyphs.reserve(m_lastSizes.glyphs + 64);
+        page.glyphX.reserve(m_lastSizes.glyphs + 64);
+        page.text.reserve(qsizetype(m_lastSizes.text + 64));
     }
     m_open = true;
     m_bodyContent = false;
@@ -361,6 +361,34 @@ void PageLayout::place(Block b)
     }
 }
 
+// The page is complete: its page number is known now, its page count at the
+// end. A streamed page leaves memory here.
+void PageLayout::handOver()
+{
+    Page &page = m_model.pages.back();
+    std::vector<int> countItems;
+    for (const Pending &pd : m_pagePending) {
+        if (pd.item < 0)
+            continue;
+        if (pd.variable == SystemVariableKind::PageNofM)
+            countItems.push_back(pd.item);
+        else
+            fillPageNumber(page, page.items[size_t(pd.item)], pd.variable, m_pageCount, 0);
+    }
+    std::sort(countItems.begin(), countItems.end());
+    m_pagePending.clear();
+    m_open = false;
+    m_lastSizes = {page.items.size(), page.glyphs.size(), size_t(page.text.size())};
+    if (!m_consumer) {
+        m_allPending.push_back(std::move(countItems));
+        return;
+    }
+    updateFaces();
+    Page done = std::move(page);
+    m_model.pages.clear();
+    m_consumer->page(m_model, std::move(done), m_pageCount, countItems);
+}
+
 void PageLayout::closePage()
 {
     if (!m_open)
@@ -376,10 +404,8 @@ void PageLayout::closePage()
             emitOnPage(*footer, m_footerTop);
     }
     finishPage(page, m_pagePending);
-    m_allPending.push_back(std::move(m_pagePending));
-    m_pagePending.clear();
-    m_open = false;
-    if (m_options.progress && !m_options.progress(int(m_model.pages.size())))
+    handOver();
+    if (m_options.progress && !m_options.progress(m_pageCount))
         throw LayoutCancelled();
 }
 
@@ -452,51 +478,53 @@ void PageLayout::finishPage(Page &page, std::vector<Pending> &pending)
 
 void PageLayout::resolvePending()
 {
-    auto &shaper = TextShaper::instance();
     const int count = int(m_model.pages.size());
-    for (int n = 0; n < count; ++n) {
-        Page &page = m_model.pages[size_t(n)];
-        for (const Pending &pd : m_allPending[size_t(n)]) {
-            if (pd.item < 0)
-                continue;
-            Primitive &p = page.items[size_t(pd.item)];
-            const QString text = pd.variable == SystemVariableKind::PageNofM
-                                     ? QStringLiteral("Página %1 de %2").arg(n + 1).arg(count)
-                                     : QString::number(n + 1);
-            p.glyphStart = qint32(page.glyphs.size());
-            p.textStart = qint32(page.text.size());
-            const double w = shaper.shape(p.face, p.fontSize, text, page.glyphs, page.glyphX);
-            p.glyphCount = qint32(page.glyphs.size()) - p.glyphStart;
-            page.text += text;
-            p.textLength = qint32(text.size());
-            p.clipped = w > p.box.width() + kEps;
-            if (p.align == Align::Right)
-                p.originX = float(p.box.right() - w);
-            else if (p.align == Align::Center)
-                p.originX = float(p.box.left() + (p.box.width() - w) / 2);
-        }
-    }
+    for (int n = 0; n < count; ++n)
+        for (int item : m_allPending[size_t(n)])
+            fillPageNumber(m_model.pages[size_t(n)], m_model.pages[size_t(n)].items[size_t(item)],
+                           SystemVariableKind::PageNofM, n + 1, count);
 }
 
-PageModel PageLayout::run()
+void PageLayout::updateFaces()
+{
+    auto &shaper = TextShaper::instance();
+    for (int f = int(m_model.faces.size()); f < shaper.faceCount(); ++f)
+        m_model.faces.push_back({shaper.faceFamily(f), shaper.faceBold(f), shaper.faceItalic(f), shaper.faceFile(f)});
+}
+
+void PageLayout::layOut()
 {
     m_main = std::make_unique<Generator>(*this, m_report, m_report.page.marginLeft, *this);
     if (m_report.beforePrint)
         m_report.beforePrint();
     m_main->run();
     closePage();
-    if (m_model.pages.empty()) {
+    if (m_pageCount == 0) {
         // No data: one blank page.
         m_model.pages.emplace_back();
-        m_allPending.emplace_back();
+        m_pageCount = 1;
+        m_open = true;
+        handOver();
         if (m_options.progress && !m_options.progress(1))
             throw LayoutCancelled();
     }
+}
+
+PageModel PageLayout::run()
+{
+    layOut();
     resolvePending();
-    auto &shaper = TextShaper::instance();
-    for (int f = 0; f < shaper.faceCount(); ++f)
-        m_model.faces.push_back({shaper.faceFamily(f), shaper.faceBold(f), shaper.faceItalic(f), shaper.faceFile(f)});
+    updateFaces();
     return std::move(m_model);
+}
+
+int PageLayout::run(PageConsumer &consumer)
+{
+    m_consumer = &consumer;
+    layOut();
+    updateFaces();
+    consumer.finish(m_model, m_pageCount);
+    return m_pageCount;
 }
 
 } // namespace engine::layout

@@ -26,6 +26,7 @@ public:
     }
 
     PageModel run();
+    int run(PageConsumer &consumer);
 
     int elementIndex(const Element *e) override
     {
@@ -60,6 +61,9 @@ private:
     static void split(const Block &b, double cut, Block &top, Block &rest);
     void finishPage(Page &page, std::vector<Pending> &pending);
     void resolvePending();
+    void handOver();
+    void updateFaces();
+    void layOut();
 
     Report &m_report;
     const LayoutOptions &m_options;
@@ -76,7 +80,15 @@ private:
     double m_bodyTop = 0, m_footerTop = 0, m_lastHeaderHeight = 0;
     int m_lastRow = -1;
     std::vector<Pending> m_pagePending;
-    std::vector<std::vector<Pending>> m_allPending;
+    // pages laid out so far (the current one included)
+    int m_pageCount = 0;
+    // whole model: the "page N of M" items of each page, filled in at the end
+    std::vector<std::vector<int>> m_allPending;
+    // streamed: where finished pages go (only the current page is held)
+    PageConsumer *m_consumer = nullptr;
+    struct {
+        size_t items = 0, glyphs = 0, text = 0;
+    } m_lastSizes;
 
     // open groups, outer first: their headers for reprinting
     struct OpenGroup {
