@@ -612,6 +612,14 @@ Translated translateUnchecked(const QString &oracleSql);
 
 Translated translate(const QString &oracleSql) { return checked(translateUnchecked(oracleSql), oracleSql); }
 
+QStringList bindVariables(const QString &oracleSql)
+{
+    QStringList names;
+    for (const Token &t : tokenize(oracleSql))
+        if (t.kind == Kind::Bind) names << upper(t.text);
+    return names;
+}
+
 namespace {
 
 Translated translateUnchecked(const QString &oracleSql)
