@@ -64,6 +64,11 @@ void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
     SessionState *s = session(ctx);
     const QString role = valueText(argv[0]).value_or(QString());
     const QString password = valueText(argv[1]).value_or(QString());
+    ++s->credentialCheck;
+    struct Leave {
+        int &depth;
+        ~Leave() { --depth; }
+    } leave{s->credentialCheck};
     const auto rows = s->query(QStringLiteral("SELECT SENHA FROM VELTO__PAPEL WHERE NOME = ?1"), {role});
     if (rows.empty())
         throw Error(QStringLiteral("ORA-01919: a função '%1' não existe").arg(role).toStdString());

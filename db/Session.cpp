@@ -32,26 +32,41 @@ bool isCredentialTable(const char *table)
     return table && (qstricmp(table, "VELTO__USUARIO") == 0 || qstricmp(table, "VELTO__PAPEL") == 0);
 }
 
-// The role VELTO_USER grants reading the host tables; the credential tables are
-// never open to a session's statements.
-int authorize(void *user, int action, const char *a1, const char *, const char *, const char *)
+bool isHostObject(const char *table) { return table && qstrnicmp(table, "VELTO", 5) == 0; }
+
+bool isKeyTable(const char *table, const char *database)
+{
+    return table && qstricmp(table, "VELTO__CLAUSULA_IN") == 0 && database && qstricmp(database, "temp") == 0;
+}
+
+// The one gate of a session, as the plant's grants are: the role VELTO_USER reads the
+// host tables and writes the key table; the host routines read what they need; the
+// credential tables open only to the role check itself. Nothing changes the schema,
+// attaches a file or changes a setting once the session is open.
+int authorize(void *user, int action, const char *a1, const char *a2, const char *database, const char *)
 {
     const auto *s = static_cast<const SessionState *>(user);
-    if (s->internalDepth > 0) return SQLITE_OK;
     switch (action) {
-    case SQLITE_READ:
-        if (isCredentialTable(a1)) return SQLITE_DENY;
-        if (!s->roleEnabled && a1 && qstrnicmp(a1, "VELTO", 5) == 0 && qstricmp(a1, "VELTO__CLAUSULA_IN") != 0)
-            return SQLITE_DENY;
+    case SQLITE_SELECT:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
         return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        // Native-pointer and extension-loading functions are never a report's business.
+        return a2 && (qstricmp(a2, "load_extension") == 0 || qstricmp(a2, "fts3_tokenizer") == 0) ? SQLITE_DENY
+                                                                                                     : SQLITE_OK;
+    case SQLITE_READ:
+        if (isCredentialTable(a1)) return s->credentialCheck > 0 ? SQLITE_OK : SQLITE_DENY;
+        if (s->internalDepth > 0 || !isHostObject(a1)) return SQLITE_OK;
+        return s->roleEnabled ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_ALTER_TABLE:
-        return isCredentialTable(a1) ? SQLITE_DENY : SQLITE_OK;
+        return s->internalDepth == 0 && s->roleEnabled && isKeyTable(a1, database) ? SQLITE_OK : SQLITE_DENY;
     default:
-        return SQLITE_OK;
+        // DDL of every kind, ATTACH, DETACH, PRAGMA, ANALYZE, REINDEX, virtual tables.
+        return SQLITE_DENY;
     }
 }
 
