@@ -91,6 +91,31 @@ void exec(sqlite3 *h, const QString &sql)
     }
 }
 
+// The first reads of a session tell a foreign, damaged or locked file apart; the user
+// gets that in Portuguese, with the file's name.
+QString openFailure(sqlite3 *h, const QString &path, const QString &message)
+{
+    switch (sqlite3_errcode(h)) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido ou está corrompido.").arg(path);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco %1 está bloqueado por outro programa; tente de novo em instantes.").arg(path);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Sem permissão para abrir o banco %1.").arg(path);
+    case SQLITE_ERROR:
+        if (message.startsWith(QLatin1String("no such table")))
+            return QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(path);
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Não foi possível abrir o banco %1: %2").arg(path, message);
+}
+
 const QString kLoginRefused = QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado");
 
 } // namespace
@@ -120,22 +145,22 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
         sqlite3_trace_v2(h, SQLITE_TRACE_CLOSE, onTrace, state);
         registerOracleFunctions(h, state);
         registerHostRoutines(h, state);
-        // Report statements read large joins: a bigger page cache and memory-mapped reads.
-        // Every join column the reports use has an index; without them the planner is
-        // tempted by automatic indexes into putting the small tables outermost, and the
-        // report joins then repeat the whole weighing scan once per small-table row.
-        exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
-                               "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY; "
-                               "PRAGMA automatic_index = OFF;"));
-        exec(h, sessionStatements());
-
-        const QString login = user.trimmed().toUpper();
         std::vector<std::vector<QVariant>> rows;
         try {
-            rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"), {login});
-        } catch (const Error &) {
-            throw Error(QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(path).toStdString());
+            // Report statements read large joins: a bigger page cache and memory-mapped reads.
+            // Every join column the reports use has an index; without them the planner is
+            // tempted by automatic indexes into putting the small tables outermost, and the
+            // report joins then repeat the whole weighing scan once per small-table row.
+            exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
+                                   "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY; "
+                                   "PRAGMA automatic_index = OFF;"));
+            exec(h, sessionStatements());
+            rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"),
+                                {user.trimmed().toUpper()});
+        } catch (const Error &e) {
+            throw Error(openFailure(h, path, QString::fromUtf8(e.what())).toStdString());
         }
+        const QString login = user.trimmed().toUpper();
         if (rows.empty() || rows[0][1].toInt() != 1 || !verifyPassword(password, rows[0][0].toString()))
             throw Error(kLoginRefused.toStdString());
         state->user = login;
