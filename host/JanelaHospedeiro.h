@@ -19,9 +19,12 @@ public:
     void trocaEmpresa();
     // Releases the module (LibExit) and unloads it.
     void finaliza();
+    // Unattended runs (--captura): failures go to standard error only, no box waits.
+    void setSemCaixas(bool semCaixas) { m_semCaixas = semCaixas; }
 
 private:
     bool confere(int status, const QString &acao);
+    void falha(const QString &mensagem);
     QString textoDeConexao() const;
     QString servidor() const;
 
@@ -33,4 +36,5 @@ private:
     Ex_F_Relatorio_t m_r13v6 = nullptr, m_r13v7 = nullptr, m_r20 = nullptr;
     LibExit_t m_libExit = nullptr;
     UltimoErro_t m_ultimoErro = nullptr;
+    bool m_semCaixas = false;
 };
