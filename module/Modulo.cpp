@@ -6,6 +6,7 @@
 #include "module/AbreRelatorio.h"
 #include "module/ConfiguracaoConexao.h"
 #include "module/FabricaRelatorios.h"
+#include "module/TraducoesQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -89,6 +90,7 @@ QWidget *JanelaDona()
     EstadoModulo &e = estado();
     if (!e.janelaDona) {
         garanteAplicacao();
+        CarregaTraducoesQt();
         e.janelaDona = new QWidget;
         e.janelaDona->setObjectName(QStringLiteral("JanelaDonaRelatorios"));
         CriaDialogosCompartilhados(e.janelaDona);
@@ -147,6 +149,7 @@ void FinalizaModulo()
     // this library, so they must not outlive it.
     delete e.janelaDona;
     e.janelaDona = nullptr;
+    LiberaTraducoesQt();
     e.aplicacaoPropria.reset();
     e.finalizado = true;
 }

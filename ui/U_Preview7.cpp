@@ -8,7 +8,9 @@
 #include "ReportPrinting.h"
 #include "ui_U_Preview7.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -182,7 +184,19 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(ui->Imprime1, &QAction::triggered, B_Imprime, &QToolButton::click);
     connect(ui->Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     connect(ui->Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
-    connect(ui->Sair1, &QAction::triggered, B_Sair, &QToolButton::click);
+    // Esc closes an open list first (its shortcut reaches the window even
+    // while the zoom list is dropped down); only then the window.
+    connect(ui->Sair1, &QAction::triggered, this, [this] {
+        if (AdrockComboBox1->view()->isVisible()) {
+            AdrockComboBox1->hidePopup();
+            return;
+        }
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        B_Sair->click();
+    });
 }
 
 TCF_Preview7::~TCF_Preview7() = default;
@@ -280,8 +294,11 @@ void TCF_Preview7::NumEdit1Exit()
     const QString text = QString::number(static_cast<double>(NumEdit1->Value()), 'g', 15);
     bool ok = false;
     const int page = text.toInt(&ok);
-    if (!ok)
+    if (!ok) {
+        // The field goes back to the page on view; the message says why.
+        NumEdit1->setValue(qMax(1, ppViewer1->absolutePageNo()));
         throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(text).toStdString());
+    }
     ppViewer1->gotoPage(page);
     if (ppViewer1->absolutePageNo() > 0 && NumEdit1->Value() != ppViewer1->absolutePageNo())
         NumEdit1->setValue(ppViewer1->absolutePageNo());
@@ -345,16 +362,18 @@ void TCF_Preview7::NumEdit1KeyDown(const QKeyEvent *event)
         }
         break;
     case Qt::Key_End:
-        if (ctrlOnly)
+        if (ctrlOnly) {
             ppViewer1->lastPage();
-        else
+            vertical->setValue(0); // its top, not the offset of the page left
+        } else {
             vertical->setValue(vertical->maximum());
+        }
         break;
     case Qt::Key_Home:
+        // Ctrl alone also goes to the first page; either way, its top.
         if (ctrlOnly)
             ppViewer1->firstPage();
-        else
-            vertical->setValue(0);
+        vertical->setValue(0);
         break;
     case Qt::Key_Left:
         horizontal->setValue(horizontal->value() - horizontal->singleStep());
