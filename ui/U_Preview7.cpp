@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -184,15 +185,13 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(ui->Imprime1, &QAction::triggered, B_Imprime, &QToolButton::click);
     connect(ui->Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     connect(ui->Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
-    // Esc closes an open list first (its shortcut reaches the window even
-    // while the zoom list is dropped down); only then the window.
+    // Esc closes an open list first; only then the window. The list closes
+    // itself while Qt looks for a shortcut, and the window's Esc would then
+    // fire as well: the filter notes that this Esc was the list's.
+    AdrockComboBox1->view()->installEventFilter(this);
     connect(ui->Sair1, &QAction::triggered, this, [this] {
-        if (AdrockComboBox1->view()->isVisible()) {
+        if (std::exchange(m_escClosedList, false) || AdrockComboBox1->view()->isVisible()) {
             AdrockComboBox1->hidePopup();
-            return;
-        }
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            popup->close();
             return;
         }
         B_Sair->click();
@@ -329,6 +328,11 @@ void TCF_Preview7::B_ImprimeClick()
 
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == AdrockComboBox1->view() && event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && AdrockComboBox1->view()->isVisible()) {
+        m_escClosedList = true;
+        QTimer::singleShot(0, this, [this] { m_escClosedList = false; });
+    }
     // The field receives the key as well.
     if (watched == NumEdit1 && event->type() == QEvent::KeyPress)
         guarded(this, [&] { NumEdit1KeyDown(static_cast<QKeyEvent *>(event)); });
