@@ -6,6 +6,7 @@
 #include "module/AbreRelatorio.h"
 #include "module/ConfiguracaoConexao.h"
 #include "module/FabricaRelatorios.h"
+#include "module/TraducoesQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -147,6 +148,7 @@ QWidget *JanelaDona()
     EstadoModulo &e = estado();
     if (!e.janelaDona) {
         garanteAplicacao();
+        CarregaTraducoesQt();
         e.janelaDona = new QWidget;
         e.janelaDona->setObjectName(QStringLiteral("JanelaDonaRelatorios"));
         CriaDialogosCompartilhados(e.janelaDona);
@@ -211,6 +213,7 @@ void FinalizaModulo()
     // this library, so they must not outlive it.
     delete e.janelaDona;
     e.janelaDona = nullptr;
+    LiberaTraducoesQt();
     delete e.aplicacaoPropria;
     e.aplicacaoPropria = nullptr;
     e.finalizado = true;
