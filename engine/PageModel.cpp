@@ -33,7 +33,8 @@ QString colour(QRgb c)
 void fillPageNumber(Page &page, Primitive &p, SystemVariableKind variable, int number, int pageCount)
 {
     const QString text = variable == SystemVariableKind::PageNofM
-                             ? QStringLiteral("Página %1 de %2").arg(number).arg(pageCount)
+                             ? (pageCount > 0 ? QStringLiteral("Página %1 de %2").arg(number).arg(pageCount)
+                                              : QStringLiteral("Página %1 de …").arg(number))
                              : QString::number(number);
     p.glyphStart = qint32(page.glyphs.size());
     p.textStart = qint32(page.text.size());

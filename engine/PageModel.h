@@ -88,7 +88,8 @@ struct PageModel {
 };
 
 // Gives a page-number item of `page` its text ("Página N de M", or the page
-// number alone), shaped and aligned in its box.
+// number alone), shaped and aligned in its box; a count of 0 is not known yet
+// ("Página N de …").
 void fillPageNumber(Page &page, Primitive &item, SystemVariableKind variable, int number, int pageCount);
 
 // One line per primitive, pages in order:
