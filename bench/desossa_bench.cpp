@@ -8,8 +8,8 @@
 //                 [--banco ARQ] [--linha L] [--saida DIR] [--sem-r13]
 //
 // Cases: the synthetic report of the deboning map's shape (N rows, default
-// 60,000) against `haru_straight N --merge-rules`; R13 v7 for the last day and
-// the last 30 days of the benchmark-scale database (built once, outside the
+// 60,000) against `haru_straight N --merge-rules`; R13 v7 for the last whole
+// day and the 30 days up to it on the benchmark-scale database (built once, outside the
 // timing, when missing). Ends with a table of every figure.
 
 #include "CasoR13.h"
@@ -303,8 +303,10 @@ int main(int argc, char **argv)
             QString name;
             QDate from, to;
         };
-        for (const R13Case &c : {R13Case{QStringLiteral("R13 um dia"), p.ultimoDia, p.ultimoDia},
-                                 R13Case{QStringLiteral("R13 um mês"), p.ultimoDia.addDays(-29), p.ultimoDia}}) {
+        // The last whole day: the generator's last day is today's.
+        const QDate dia = p.ultimoDia.addDays(-1);
+        for (const R13Case &c : {R13Case{QStringLiteral("R13 um dia"), dia, dia},
+                                 R13Case{QStringLiteral("R13 um mês"), dia.addDays(-29), dia}}) {
             Run r = measure(self,
                             {"--caso", "r13", config, database, QString::number(line),
                              c.from.toString("dd/MM/yyyy"), c.to.toString("dd/MM/yyyy"), dir + "/r13.pdf", figures},
