@@ -391,12 +391,32 @@ void divide(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultNumber(ctx, dividend / divisor);
 }
 
-// A text literal compared with an operand whose type shows only at run time:
-// against a number it converts to a number (ORA-01722 when it is none).
-void asOperand(sqlite3_context *ctx, int, sqlite3_value **argv)
+// A comparison with a text literal whose other operand's type shows only at run
+// time: against a number the text converts to a number (ORA-01722 when it is
+// none), as Oracle converts it; otherwise texts compare. NULL when either is NULL.
+void compare(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNumeric(argv[0]) && !isNull(argv[1])) resultNumber(ctx, valueNumber(argv[1]));
-    else sqlite3_result_value(ctx, argv[1]);
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    int order = 0;
+    if (isNumeric(argv[0]) || isNumeric(argv[1])) {
+        const double a = valueNumber(argv[0]), b = valueNumber(argv[1]);
+        order = a < b ? -1 : a > b ? 1 : 0;
+    } else {
+        order = QString::compare(*valueText(argv[0]), *valueText(argv[1]), Qt::CaseSensitive);
+    }
+    const QString op = valueText(argv[2]).value_or(QString());
+    bool result = false;
+    if (op == QLatin1String("=")) result = order == 0;
+    else if (op == QLatin1String("<>") || op == QLatin1String("!=")) result = order != 0;
+    else if (op == QLatin1String("<")) result = order < 0;
+    else if (op == QLatin1String(">")) result = order > 0;
+    else if (op == QLatin1String("<=")) result = order <= 0;
+    else if (op == QLatin1String(">=")) result = order >= 0;
+    else throw Error(QStringLiteral("operador de comparação desconhecido: %1").arg(op).toStdString());
+    sqlite3_result_int(ctx, result ? 1 : 0);
 }
 
 // The value of a single-row subquery: a second row is ORA-01427.
@@ -494,7 +514,7 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
         {"REPLACE", 2, guarded<replace>, true},
         {"REPLACE", 3, guarded<replace>, true},
         {"ORA_DIV", 2, guarded<divide>, true},
-        {"ORA_AS_OPERAND", 2, guarded<asOperand>, true},
+        {"ORA_COMPARE", 3, guarded<compare>, true},
         {"SYSDATE", 0, guarded<sysdate>, false},
         {"USER", 0, guarded<user>, false},
     };

@@ -171,6 +171,7 @@ const QSet<QString> &knownFunctions()
         "TRIM", "LTRIM", "RTRIM", "UPPER", "LOWER", "INITCAP", "LPAD", "RPAD", "MOD", "FLOOR",
         "CEIL", "GREATEST", "LEAST", "ADD_MONTHS", "LAST_DAY", "CONCAT", "SYSDATE", "USER",
         "ORA_CONCAT", "ORA_DATE_TEXT", "ORA_DATE_LITERAL", "ORA_SET_ROLE", "REPLACE", "INSTR",
+        "ORA_DIV", "ORA_COMPARE", "ORA_SCALAR",
         // SQLite built-ins that behave as in Oracle for our statements
         "COUNT", "SUM", "MIN", "MAX", "AVG", "ABS", "COALESCE", "NULLIF", "LENGTH", "ROW_NUMBER",
         "RANK", "DENSE_RANK", "SIGN", "CAST"};
@@ -625,7 +626,7 @@ ColumnKind operandKind(const std::vector<Node> &items, size_t first, size_t last
 
 // A text literal met by a number or a date converts as Oracle converts it: to a
 // number (ORA-01722 when it is none) or with the session's date format.
-void convertText(Node &literal, ColumnKind other, const QString &otherText, Context &ctx)
+void convertText(Node &literal, ColumnKind other, Context &ctx)
 {
     if (literal.group || literal.tok.kind != Kind::String) return;
     switch (other) {
@@ -644,9 +645,7 @@ void convertText(Node &literal, ColumnKind other, const QString &otherText, Cont
     }
     case ColumnKind::Text:
         return;
-    case ColumnKind::Unknown:
-        // Known only at run time; a bind cannot be repeated in the text.
-        if (!otherText.contains(u'?')) wrapText(literal, QStringLiteral("ORA_AS_OPERAND"), otherText);
+    case ColumnKind::Unknown:  // the caller compares at run time
         return;
     }
 }
@@ -682,12 +681,26 @@ void convertTexts(std::vector<Node> &items, Context &ctx)
         if (isComparison(op)) {
             const auto left = spanEndingAt(k), right = spanStartingAt(k + 1);
             if (left.first == left.second || right.first == right.second) continue;
-            if (isLiteral(right) && !isLiteral(left))
-                convertText(items[right.first], operandKind(items, left.first, left.second, ctx),
-                            render(items, left.first, left.second, false), ctx);
-            else if (isLiteral(left) && !isLiteral(right))
-                convertText(items[left.first], operandKind(items, right.first, right.second, ctx),
-                            render(items, right.first, right.second, false), ctx);
+            const bool literalRight = isLiteral(right) && !isLiteral(left);
+            const bool literalLeft = isLiteral(left) && !isLiteral(right);
+            if (!literalRight && !literalLeft) continue;
+            const auto other = literalRight ? left : right;
+            const ColumnKind kind = operandKind(items, other.first, other.second, ctx);
+            if (kind != ColumnKind::Unknown) {
+                convertText(items[literalRight ? right.first : left.first], kind, ctx);
+                continue;
+            }
+            // The operand's type shows only at run time: a function compares as Oracle does.
+            Node compare;
+            compare.tok = {Kind::Synthetic,
+                           QStringLiteral("ORA_COMPARE(%1, %2, '%3') = 1")
+                               .arg(render(items, left.first, left.second, false),
+                                    render(items, right.first, right.second, false), op.tok.text),
+                           items[left.first].tok.trivia};
+            compare.rendered = true;
+            items.erase(items.begin() + qsizetype(left.first), items.begin() + qsizetype(right.second));
+            items.insert(items.begin() + qsizetype(left.first), std::move(compare));
+            return convertTexts(items, ctx);  // the spans moved
         } else if (!op.group && (isIdent(op.tok, "IN") || isIdent(op.tok, "BETWEEN"))) {
             size_t end = k;
             if (k > 0 && !items[k - 1].group && isIdent(items[k - 1].tok, "NOT")) end = k - 1;
@@ -696,10 +709,10 @@ void convertTexts(std::vector<Node> &items, Context &ctx)
             const ColumnKind kind = operandKind(items, left.first, left.second, ctx);
             if (kind != ColumnKind::Date && kind != ColumnKind::Number) continue;
             if (isIdent(op.tok, "IN") && k + 1 < items.size() && items[k + 1].group) {
-                for (Node &c : items[k + 1].children) convertText(c, kind, QString(), ctx);
+                for (Node &c : items[k + 1].children) convertText(c, kind, ctx);
             } else if (isIdent(op.tok, "BETWEEN") && k + 3 < items.size() && isIdent(items[k + 2].tok, "AND")) {
-                if (isLiteral({k + 1, k + 2})) convertText(items[k + 1], kind, QString(), ctx);
-                if (isLiteral({k + 3, k + 4}) && spanStartingAt(k + 3).second == k + 4) convertText(items[k + 3], kind, QString(), ctx);
+                if (isLiteral({k + 1, k + 2})) convertText(items[k + 1], kind, ctx);
+                if (isLiteral({k + 3, k + 4}) && spanStartingAt(k + 3).second == k + 4) convertText(items[k + 3], kind, ctx);
             }
         }
     }

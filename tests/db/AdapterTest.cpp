@@ -234,6 +234,14 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
+    // a bound value meets a text literal as its type says
+    const QString bound = "SELECT COUNT(*) FROM DUAL WHERE :X = '1'";
+    EXPECT_EQ(scalar(bound, {{"X", 1}}), "1");
+    EXPECT_EQ(scalar(bound, {{"X", 1.0}}), "1");
+    EXPECT_EQ(scalar(bound, {{"X", "1"}}), "1");
+    EXPECT_EQ(scalar(bound, {{"X", "01"}}), "0");
+    EXPECT_EQ(scalar(bound, {{"X", QVariant()}}), "0");
+    EXPECT_THROW(scalar("SELECT COUNT(*) FROM DUAL WHERE :X > 'a'", {{"X", 1}}), db::Error);
     exec("DELETE VELTO_PCP.TABELA_PCP WHERE ID_TABELA_PCP = 9002");
     exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = 99");
 }
