@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace db {
@@ -966,8 +967,14 @@ private:
 
 Translated checked(Translated t, const QString &oracleSql)
 {
-    thread_local CatalogCheck catalog;
-    const QString problem = catalog.problem(t.sql);
+    // One catalogue for the process, not one per thread: a thread_local with a
+    // destructor would keep the library loaded after the host unloads it.
+    static CatalogCheck catalog;
+    static std::mutex guard;
+    const QString problem = [&] {
+        const std::lock_guard<std::mutex> lock(guard);
+        return catalog.problem(t.sql);
+    }();
     if (!problem.isEmpty()) fail(problem, oracleSql);
     return t;
 }
