@@ -179,8 +179,8 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
     exec("BEGIN VELTO.SET_NLS_PARAMETERS; END;");
     exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = 99");
     exec("INSERT INTO VELTO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, 7)");
-    exec("INSERT INTO VELTO_PCP.TABELA_PCP (ID_TABELA_PCP, DATA_PROGRAMACAO, ORIGEM) VALUES (:ID, :D, 'Q')",
-         {{"ID", 9002}, {"D", day(2026, 12, 14, 8)}});
+    privileged("INSERT INTO VELTO_PCP__TABELA_PCP (ID_TABELA_PCP, DATA_PROGRAMACAO, ORIGEM) VALUES (?, ?, 'Q')",
+               {9002, day(2026, 12, 14, 8)});
     const QString pcp = "SELECT COUNT(*) FROM VELTO_PCP.TABELA_PCP T WHERE T.ORIGEM = 'Q' AND ";
     const QString twoRows = "(SELECT 1 X FROM DUAL UNION ALL SELECT 2 FROM DUAL)";
     const QString withNull = "(SELECT 1 X FROM DUAL UNION ALL SELECT NULL FROM DUAL)";
@@ -257,7 +257,7 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
     EXPECT_EQ(scalar(bound, {{"X", "01"}}), "0");
     EXPECT_EQ(scalar(bound, {{"X", QVariant()}}), "0");
     EXPECT_THROW(scalar("SELECT COUNT(*) FROM DUAL WHERE :X > 'a'", {{"X", 1}}), db::Error);
-    exec("DELETE VELTO_PCP.TABELA_PCP WHERE ID_TABELA_PCP = 9002");
+    privileged("DELETE FROM VELTO_PCP__TABELA_PCP WHERE ID_TABELA_PCP = 9002");
     exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = 99");
 }
 
