@@ -72,11 +72,19 @@ BancoPesquisa::BancoPesquisa()
 
 BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
+// Straight into the file, as the fixture was built: a session may change no table.
 void BancoPesquisa::executa(const QString &sql)
 {
-    data::Query q(conexao);
-    q.setSql(sql);
-    q.execute();
+    {
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteraPesquisa"));
+        bruto.setDatabaseName(m_pasta.filePath(QStringLiteral("pesquisa.db")));
+        bruto.open();
+        QSqlQuery q(bruto);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        q = QSqlQuery();
+        bruto.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("alteraPesquisa"));
 }
 
 bool BancoPesquisa::temSemanticaOracle()
