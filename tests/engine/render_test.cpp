@@ -172,11 +172,13 @@ TEST(Render, DumpHasOneLinePerPrimitive)
 #include "print/PrintReport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
 
-TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
+TEST(Print, PrinterReceivesEveryPageAndTheDialogRemembersTheFilePrintedTo)
 {
     Fixture f;
     const PageModel model = layoutReport(f.report);
@@ -199,4 +201,32 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
     });
     EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
     EXPECT_EQ(proposed, defaultPdfPath());
+
+    // Printed to a file of the user's choice, the next print proposes that file.
+    const QString chosen = dir.filePath("escolhido.pdf");
+    QTimer::singleShot(200, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            auto *printers = w->findChild<QComboBox *>("printers");
+            auto *edit = w->findChild<QLineEdit *>("filename");
+            if (printers && edit) {
+                printers->setCurrentIndex(printers->count() - 1); // printing to a file
+                edit->setText(chosen);
+                QMetaObject::invokeMethod(w, "accept");
+            } else {
+                w->close();
+            }
+        }
+    });
+    EXPECT_TRUE(printWithDialog(model).ok());
+    EXPECT_GT(QFileInfo(chosen).size(), 1000);
+    proposed.clear();
+    QTimer::singleShot(200, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            if (QObject *edit = w->findChild<QObject *>("filename"))
+                proposed = edit->property("text").toString();
+            w->close();
+        }
+    });
+    EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
+    EXPECT_EQ(proposed, chosen);
 }
