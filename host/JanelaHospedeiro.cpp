@@ -113,8 +113,12 @@ bool JanelaHospedeiro::inicia()
     m_empresaAtual = ini.value(QStringLiteral("conexao/empresa_padrao")).toInt();
     // The plant system offers only the companies the user may use.
     try {
+        // The role password as the module reads it: the environment first, then the file.
+        const QString senhaPapel = qEnvironmentVariableIsSet("DESOSSA_ROLE_PASSWORD")
+                                       ? qEnvironmentVariable("DESOSSA_ROLE_PASSWORD")
+                                       : ini.value(QStringLiteral("papel/senha")).toString();
         m_empresas = LeEmpresasPermitidas(servidor(), ini.value(QStringLiteral("conexao/usuario")).toString(),
-                                          ini.value(QStringLiteral("conexao/senha")).toString());
+                                          ini.value(QStringLiteral("conexao/senha")).toString(), senhaPapel);
     } catch (const std::exception &erro) {
         m_empresas.clear();
         QMessageBox::warning(this, windowTitle(),
