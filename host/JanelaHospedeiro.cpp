@@ -76,8 +76,7 @@ QString JanelaHospedeiro::servidor() const
 bool JanelaHospedeiro::inicia()
 {
     if (!QFileInfo::exists(m_arquivoConfig)) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Arquivo de configuração não encontrado:\n%1").arg(m_arquivoConfig));
+        falha(QStringLiteral("Arquivo de configuração não encontrado:\n%1").arg(m_arquivoConfig));
         return false;
     }
     // The module reads its own settings (driver, role password) from the same file
@@ -86,9 +85,7 @@ bool JanelaHospedeiro::inicia()
         qputenv("DESOSSA_CONFIG", QFileInfo(m_arquivoConfig).absoluteFilePath().toLocal8Bit());
 
     if (!m_biblioteca.load()) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Não foi possível carregar o módulo de relatórios:\n%1")
-                                  .arg(m_biblioteca.errorString()));
+        falha(QStringLiteral("Não foi possível carregar o módulo de relatórios:\n%1").arg(m_biblioteca.errorString()));
         return false;
     }
     m_dbSync = reinterpret_cast<DBSyncXE_t>(m_biblioteca.resolve("DBSyncXE"));
@@ -99,9 +96,7 @@ bool JanelaHospedeiro::inicia()
     m_libExit = reinterpret_cast<LibExit_t>(m_biblioteca.resolve("LibExit"));
     m_ultimoErro = reinterpret_cast<UltimoErro_t>(m_biblioteca.resolve("UltimoErro"));
     if (!m_dbSync || !m_setEmpresa || !m_r13v6 || !m_r13v7 || !m_r20 || !m_libExit || !m_ultimoErro) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("A biblioteca %1 não é o módulo de relatórios esperado.")
-                                  .arg(m_biblioteca.fileName()));
+        falha(QStringLiteral("A biblioteca %1 não é o módulo de relatórios esperado.").arg(m_biblioteca.fileName()));
         m_biblioteca.unload();
         return false;
     }
@@ -135,10 +130,15 @@ bool JanelaHospedeiro::confere(int status, const QString &acao)
     if (status == 0)
         return true;
     const QString mensagem = m_ultimoErro ? QString::fromUtf8(m_ultimoErro()) : QString();
-    std::fprintf(stderr, "Falha ao %s: %s\n", qPrintable(acao), qPrintable(mensagem));
-    QMessageBox::critical(this, windowTitle(),
-                          QStringLiteral("Falha ao %1:\n%2").arg(acao, mensagem));
+    falha(QStringLiteral("Falha ao %1:\n%2").arg(acao, mensagem));
     return false;
+}
+
+void JanelaHospedeiro::falha(const QString &mensagem)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(QString(mensagem).replace(QStringLiteral(":\n"), QStringLiteral(": "))));
+    if (!m_semCaixas)
+        QMessageBox::critical(this, windowTitle(), mensagem);
 }
 
 void JanelaHospedeiro::abreRelatorio(const QString &relatorio, bool modal)
