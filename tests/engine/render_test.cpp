@@ -191,16 +191,19 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogRemembersTheFilePrintedTo)
 
     // The dialog closed without printing is a cancel, not a failure; printing
     // to a file proposes Report.pdf in the documents folder.
-    QString proposed;
-    QTimer::singleShot(200, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            if (QObject *edit = w->findChild<QObject *>("filename"))
-                proposed = edit->property("text").toString();
-            w->close();
-        }
-    });
-    EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
-    EXPECT_EQ(proposed, defaultPdfPath());
+    const auto proposalOfACancelledDialog = [&] {
+        QString proposed;
+        QTimer::singleShot(200, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                if (QObject *edit = w->findChild<QObject *>("filename"))
+                    proposed = edit->property("text").toString();
+                w->close();
+            }
+        });
+        EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
+        return proposed;
+    };
+    EXPECT_EQ(proposalOfACancelledDialog(), defaultPdfPath());
 
     // Printed to a file of the user's choice, the next print proposes that file.
     const QString chosen = dir.filePath("escolhido.pdf");
@@ -219,16 +222,7 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogRemembersTheFilePrintedTo)
     });
     EXPECT_TRUE(printWithDialog(model).ok());
     EXPECT_GT(QFileInfo(chosen).size(), 1000);
-    proposed.clear();
-    QTimer::singleShot(200, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            if (QObject *edit = w->findChild<QObject *>("filename"))
-                proposed = edit->property("text").toString();
-            w->close();
-        }
-    });
-    EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
-    EXPECT_EQ(proposed, chosen);
+    EXPECT_EQ(proposalOfACancelledDialog(), chosen);
 }
 
 // A value wider than its cell: the page shows it cut at the cell's sides, the
