@@ -22,7 +22,8 @@ QSqlQuery executa(QSqlDatabase &conexao, const QString &oracle)
 QList<EmpresaPermitida> LeEmpresasPermitidas(const QString &banco, const QString &usuario, const QString &senha,
                                              const QString &senhaPapel)
 {
-    // SET ROLE takes no bind variable: only a plain word goes into its text.
+    // SET ROLE takes no bind variable: only a plain word goes into its text,
+    // quoted so that its case counts.
     static const QRegularExpression palavra(QStringLiteral("^[A-Za-z0-9]+$"));
     if (!palavra.match(senhaPapel).hasMatch())
         throw db::Error("A senha do papel VELTO_USER não está configurada ou não é só letras e dígitos.");
@@ -42,7 +43,7 @@ QList<EmpresaPermitida> LeEmpresasPermitidas(const QString &banco, const QString
         }
     } fecha{conexao};
     db::openSession(conexao, banco, usuario, senha);
-    executa(conexao, QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + senhaPapel);
+    executa(conexao, QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY \"") + senhaPapel + QLatin1Char('"'));
     QSqlQuery consulta = executa(
         conexao, QStringLiteral("SELECT P.CODIGO_EMPRESA, E.NOME_FANTASIA FROM VELTO.EMPRESAS_PERMITIDAS P "
                                 "LEFT JOIN VELTO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "

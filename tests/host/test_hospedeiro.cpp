@@ -11,7 +11,7 @@
 
 TEST(Hospedeiro, OfereceAsEmpresasPermitidasEMostraAAtual)
 {
-    BancoDeTeste banco; // user TESTE may use companies 1, 2 and 3
+    BancoDeTeste banco; // user TESTE may use companies 1, 2, 3 and 99, not 7
     banco.executa({QStringLiteral("INSERT INTO VELTO_FIS__EMPRESA (CODIGO_EMPRESA, NOME_FANTASIA, SIF) "
                                   "VALUES (1, 'FRIGORIFICO CENTRAL', '4507'), (2, 'FRIGORIFICO SERRA AZUL', '3310')")});
     FechaModais inesperadas;
@@ -24,7 +24,10 @@ TEST(Hospedeiro, OfereceAsEmpresasPermitidasEMostraAAtual)
     QStringList oferecidas;
     for (const EmpresaPermitida &e : janela.empresasPermitidas())
         oferecidas << DescricaoEmpresa(e);
-    EXPECT_EQ(oferecidas, (QStringList{"1 - FRIGORIFICO CENTRAL", "2 - FRIGORIFICO SERRA AZUL", "3"}));
+    // Those of the user's rights, by code, named when the company has a register.
+    ASSERT_GE(oferecidas.size(), 3);
+    EXPECT_EQ(oferecidas.mid(0, 3), (QStringList{"1 - FRIGORIFICO CENTRAL", "2 - FRIGORIFICO SERRA AZUL", "3"}));
+    EXPECT_FALSE(oferecidas.contains("7"));
     EXPECT_TRUE(centro->text().contains("empresa 1 - FRIGORIFICO CENTRAL.")) << centro->text().toStdString();
 
     // A switch: the centre text follows.

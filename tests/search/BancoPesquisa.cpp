@@ -4,7 +4,9 @@
 #include "db/EmbeddedDatabase.h"
 
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <stdexcept>
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -74,9 +76,24 @@ BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
 void BancoPesquisa::executa(const QString &sql)
 {
-    data::Query q(conexao);
-    q.setSql(sql);
-    q.execute();
+    // A connection of its own: a report session may not change tables.
+    const QString nome = QStringLiteral("foraDaSessao");
+    QString erro;
+    {
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        bruto.setDatabaseName(conexao.database());
+        if (!bruto.open()) {
+            erro = bruto.lastError().text();
+        } else {
+            QSqlQuery q(bruto);
+            if (!q.exec(sql))
+                erro = q.lastError().text();
+        }
+        bruto.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (!erro.isEmpty())
+        throw std::runtime_error(erro.toStdString());
 }
 
 bool BancoPesquisa::temSemanticaOracle()
