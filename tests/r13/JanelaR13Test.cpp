@@ -218,7 +218,7 @@ TEST_F(JanelaR13, MemoDeOrdensComLinhaEmBranco)
     ErrorBoxRecorder erros;
     visualiza();
     EXPECT_EQ(erros.messages(), QStringList({"'abc' não é um valor inteiro válido."}));
-    // The list is read whole before key 1 is rebuilt: nothing half-written.
+    // the whole list is read before key 1 changes: nothing half-written
     EXPECT_EQ(chave1(), QList<int>());
     EXPECT_EQ(visualizacoes, 2);
 }

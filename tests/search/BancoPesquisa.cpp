@@ -4,9 +4,7 @@
 #include "db/EmbeddedDatabase.h"
 
 #include <QSettings>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <stdexcept>
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -76,24 +74,16 @@ BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
 void BancoPesquisa::executa(const QString &sql)
 {
-    // A connection of its own: a report session may not change tables.
-    const QString nome = QStringLiteral("foraDaSessao");
-    QString erro;
+    // Straight into the file, as the fixture builds it: a report session may not change tables.
     {
-        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteraPesquisa"));
         bruto.setDatabaseName(conexao.database());
-        if (!bruto.open()) {
-            erro = bruto.lastError().text();
-        } else {
-            QSqlQuery q(bruto);
-            if (!q.exec(sql))
-                erro = q.lastError().text();
-        }
-        bruto.close();
+        bruto.open();
+        QSqlQuery q(bruto);
+        if (!q.exec(sql))
+            ADD_FAILURE() << sql.toStdString();
     }
-    QSqlDatabase::removeDatabase(nome);
-    if (!erro.isEmpty())
-        throw std::runtime_error(erro.toStdString());
+    QSqlDatabase::removeDatabase(QStringLiteral("alteraPesquisa"));
 }
 
 bool BancoPesquisa::temSemanticaOracle()
