@@ -500,6 +500,8 @@ void writePdf(const PageModel &model, QIODevice &device)
 
 ExportResult exportPdf(const PageModel &model, const QString &path)
 {
+    if (const ExportResult alvo = checkExportTarget(path); !alvo.ok())
+        return alvo;
     // Written beside the target and renamed at the end: a failed export leaves
     // no half-written file behind.
     QSaveFile file(path);

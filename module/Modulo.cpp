@@ -6,6 +6,7 @@
 #include "module/AbreRelatorio.h"
 #include "module/ConfiguracaoConexao.h"
 #include "module/FabricaRelatorios.h"
+#include "TextShaper.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -211,6 +212,8 @@ void FinalizaModulo()
     // this library, so they must not outlive it.
     delete e.janelaDona;
     e.janelaDona = nullptr;
+    // The fonts go while Qt's font caches are still there.
+    engine::TextShaper::instance().releaseFonts();
     delete e.aplicacaoPropria;
     e.aplicacaoPropria = nullptr;
     e.finalizado = true;
