@@ -69,7 +69,8 @@ void TGlobal_Library::DBXConnectionAfterConnect(data::Connection &connection)
 {
     const QString rolePassword = validRolePassword();
     data::Query q(connection);
-    q.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + rolePassword);
+    // Quoted: Oracle takes any letters and digits there, also a digit first.
+    q.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY \"") + rolePassword + QLatin1Char('"'));
     q.execute();
     q.setSql(QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"));
     q.execute();

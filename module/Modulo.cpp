@@ -6,6 +6,7 @@
 #include "module/AbreRelatorio.h"
 #include "module/ConfiguracaoConexao.h"
 #include "module/FabricaRelatorios.h"
+#include "module/TraducoesQt.h"
 #include "TextShaper.h"
 
 #include <QApplication>
@@ -148,6 +149,7 @@ QWidget *JanelaDona()
     EstadoModulo &e = estado();
     if (!e.janelaDona) {
         garanteAplicacao();
+        CarregaTraducoesQt();
         e.janelaDona = new QWidget;
         e.janelaDona->setObjectName(QStringLiteral("JanelaDonaRelatorios"));
         CriaDialogosCompartilhados(e.janelaDona);
@@ -212,6 +214,7 @@ void FinalizaModulo()
     // this library, so they must not outlive it.
     delete e.janelaDona;
     e.janelaDona = nullptr;
+    LiberaTraducoesQt();
     // The fonts go while Qt's font caches are still there.
     engine::TextShaper::instance().releaseFonts();
     delete e.aplicacaoPropria;

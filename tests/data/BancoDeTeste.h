@@ -17,7 +17,7 @@
 struct BancoDeTeste {
     static inline const QString kUsuario = QStringLiteral("TESTE");
     static inline const QString kSenha = QStringLiteral("Senha.Teste1");
-    static inline const QString kSenhaPapel = QStringLiteral("PAPEL1TESTE2");
+    static inline const QString kSenhaPapel = QStringLiteral("1Papel2Teste");  // a digit first and both cases, as the setting allows
 
     QTemporaryDir pasta;
     QString arquivo;

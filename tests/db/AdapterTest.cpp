@@ -302,7 +302,22 @@ TEST_F(EmbeddedDb, RoleGuardsTheHostTables)
     EXPECT_TRUE(message.contains("ORA-01979")) << message.toStdString();
     EXPECT_FALSE(message.contains("ERRADA123"));
     EXPECT_FALSE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO_PEC.DESTINO_ABATE").sql));
-    // the right one opens them
+    // passwords compare with their case, quoted or not
+    const QString lower = QString::fromLatin1(kRolePassword).toLower();
+    for (const QString &wrongCase : {lower, u'"' + lower + u'"'}) {
+        EXPECT_FALSE(q.exec(db::translate("SET ROLE VELTO_USER IDENTIFIED BY " + wrongCase).sql));
+        EXPECT_TRUE(q.lastError().text().contains("ORA-01979")) << q.lastError().text().toStdString();
+    }
+    // an unquoted password must start with a letter, as on Oracle
+    try {
+        db::translate("SET ROLE VELTO_USER IDENTIFIED BY 1ABC");
+        ADD_FAILURE() << "digit first accepted unquoted";
+    } catch (const db::Error &e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-00988"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("1ABC"), std::string::npos) << e.what();
+    }
+    // the right one opens them, quoted or not
+    EXPECT_TRUE(q.exec(db::translate(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY \"%1\"").arg(kRolePassword)).sql));
     EXPECT_TRUE(q.exec(db::translate(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY %1").arg(kRolePassword)).sql));
     EXPECT_TRUE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO_PEC.DESTINO_ABATE").sql));
     // the credentials are never readable
