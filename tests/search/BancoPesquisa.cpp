@@ -4,7 +4,9 @@
 #include "db/EmbeddedDatabase.h"
 
 #include <QSettings>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <stdexcept>
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -74,9 +76,15 @@ BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
 void BancoPesquisa::executa(const QString &sql)
 {
-    data::Query q(conexao);
-    q.setSql(sql);
-    q.execute();
+    const QString nome = QStringLiteral("executaPesquisa");
+    {
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        bruto.setDatabaseName(m_pasta.filePath(QStringLiteral("pesquisa.db")));
+        if (!bruto.open() || !QSqlQuery(bruto).exec(sql))
+            throw std::runtime_error(("falhou: " + sql).toStdString());
+        bruto.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 bool BancoPesquisa::temSemanticaOracle()
