@@ -3,7 +3,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace r13 {
 
@@ -12,11 +11,9 @@ struct ListaOrdensProducao {
     QString legenda;       // the lines as typed, joined by ", "; "<Todas>" when there are none
 };
 
-// Blank lines are skipped; `aoLer` sees each number as it is read. A line that is
-// not a whole number throws std::runtime_error with the conversion message (the
-// numbers before it have been seen).
-ListaOrdensProducao LeListaOrdensProducao(const QString &texto,
-                                          const std::function<void(qint32)> &aoLer = {});
+// Blank lines are skipped. A line that is not a whole number throws
+// std::runtime_error with the conversion message, before anything is kept.
+ListaOrdensProducao LeListaOrdensProducao(const QString &texto);
 
 // A whole number typed by the user, or std::runtime_error with the conversion message.
 int ParaInteiro(const QString &texto);

@@ -336,14 +336,12 @@ void TF_RMapeamentoDesossaV7::btnOrdemProducaoClick()
 
 void TF_RMapeamentoDesossaV7::MontaFiltroOrdemProducao()
 {
+    // The whole list is read before key 1 changes: a bad line leaves nothing half-written.
+    const r13::ListaOrdensProducao lista = r13::LeListaOrdensProducao(edtOrdemProducao->toPlainText());
     LimpaClausulaIn(1);
-    filtrarOP = 0;
-    listaOPFiltro.clear();
-    const r13::ListaOrdensProducao lista = r13::LeListaOrdensProducao(
-        edtOrdemProducao->toPlainText(), [this](qint32 op) {
-            InsereClausulaIn(1, QVariant(op));
-            filtrarOP = 1;
-        });
+    for (const qint32 op : lista.numeros)
+        InsereClausulaIn(1, QVariant(op));
+    filtrarOP = lista.numeros.isEmpty() ? 0 : 1;
     listaOPFiltro = lista.legenda;
 }
 

@@ -4,9 +4,7 @@
 #include "db/EmbeddedDatabase.h"
 
 #include <QSettings>
-#include <QSqlDatabase>
 #include <QSqlQuery>
-#include <stdexcept>
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -76,15 +74,16 @@ BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
 void BancoPesquisa::executa(const QString &sql)
 {
-    const QString nome = QStringLiteral("executaPesquisa");
+    // Straight into the file, as the fixture builds it: a report session may not change tables.
     {
-        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        bruto.setDatabaseName(m_pasta.filePath(QStringLiteral("pesquisa.db")));
-        if (!bruto.open() || !QSqlQuery(bruto).exec(sql))
-            throw std::runtime_error(("falhou: " + sql).toStdString());
-        bruto.close();
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteraPesquisa"));
+        bruto.setDatabaseName(conexao.database());
+        bruto.open();
+        QSqlQuery q(bruto);
+        if (!q.exec(sql))
+            ADD_FAILURE() << sql.toStdString();
     }
-    QSqlDatabase::removeDatabase(nome);
+    QSqlDatabase::removeDatabase(QStringLiteral("alteraPesquisa"));
 }
 
 bool BancoPesquisa::temSemanticaOracle()
