@@ -177,11 +177,13 @@ TEST(Render, DumpHasOneLinePerPrimitive)
 #include "print/PrintReport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
 
-TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
+TEST(Print, PrinterReceivesEveryPageAndTheDialogRemembersTheFilePrintedTo)
 {
     Fixture f;
     const PageModel model = layoutReport(f.report);
@@ -194,16 +196,38 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
 
     // The dialog closed without printing is a cancel, not a failure; printing
     // to a file proposes Report.pdf in the documents folder.
-    QString proposed;
+    const auto proposalOfACancelledDialog = [&] {
+        QString proposed;
+        QTimer::singleShot(200, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                if (QObject *edit = w->findChild<QObject *>("filename"))
+                    proposed = edit->property("text").toString();
+                w->close();
+            }
+        });
+        EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
+        return proposed;
+    };
+    EXPECT_EQ(proposalOfACancelledDialog(), defaultPdfPath());
+
+    // Printed to a file of the user's choice, the next print proposes that file.
+    const QString chosen = dir.filePath("escolhido.pdf");
     QTimer::singleShot(200, [&] {
         if (QWidget *w = QApplication::activeModalWidget()) {
-            if (QObject *edit = w->findChild<QObject *>("filename"))
-                proposed = edit->property("text").toString();
-            w->close();
+            auto *printers = w->findChild<QComboBox *>("printers");
+            auto *edit = w->findChild<QLineEdit *>("filename");
+            if (printers && edit) {
+                printers->setCurrentIndex(printers->count() - 1); // printing to a file
+                edit->setText(chosen);
+                QMetaObject::invokeMethod(w, "accept");
+            } else {
+                w->close();
+            }
         }
     });
-    EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
-    EXPECT_EQ(proposed, defaultPdfPath());
+    EXPECT_TRUE(printWithDialog(model).ok());
+    EXPECT_GT(QFileInfo(chosen).size(), 1000);
+    EXPECT_EQ(proposalOfACancelledDialog(), chosen);
 }
 
 // Exports write only to a regular file or a new path: whatever else sits at the path
