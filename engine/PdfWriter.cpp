@@ -648,6 +648,8 @@ namespace {
 template <class Write>
 ExportResult writePdfFile(const QString &path, Write write)
 {
+    if (const ExportResult alvo = checkExportTarget(path); !alvo.ok())
+        return alvo;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {ExportStatus::NotWritable, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path)};

@@ -143,10 +143,21 @@ static ExportResult notWritable(const QString &path)
     return {ExportStatus::NotWritable, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path)};
 }
 
+ExportResult checkExportTarget(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || target.isFile()) // a link counts as what it points to
+        return {};
+    return {ExportStatus::NotWritable,
+            QStringLiteral("\"%1\" não é um arquivo comum: escolha outro nome de arquivo.").arg(path)};
+}
+
 ExportResult exportPng(const PageModel &model, int pageIndex, const QString &path, double dpi)
 {
     if (pageIndex < 0 || pageIndex >= model.pageCount())
         return {ExportStatus::Failed, QStringLiteral("Página %1 inexistente.").arg(pageIndex + 1)};
+    if (const ExportResult alvo = checkExportTarget(path); !alvo.ok())
+        return alvo;
     QImageWriter writer(path, "png");
     if (!writer.write(renderPageImage(model, pageIndex, dpi)))
         return notWritable(path);
@@ -155,6 +166,8 @@ ExportResult exportPng(const PageModel &model, int pageIndex, const QString &pat
 
 ExportResult exportPdfQt(const PageModel &model, const QString &path)
 {
+    if (const ExportResult alvo = checkExportTarget(path); !alvo.ok())
+        return alvo;
     QPdfWriter writer(path);
     writer.setTitle(model.documentName);
     writer.setCreator(QStringLiteral("Relatórios Desossa"));

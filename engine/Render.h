@@ -28,6 +28,11 @@ struct ExportResult {
     bool ok() const { return status == ExportStatus::Ok; }
 };
 
+// Exports write only to a regular file or to a new path, never to a device, a pipe,
+// a socket or a folder that happens to sit at the path (as root, a report would
+// otherwise replace /dev/null). Ok, or NotWritable with the message.
+ExportResult checkExportTarget(const QString &path);
+
 // Draws page `pageIndex` on `painter` with the page's top-left corner at the
 // painter's current origin, at `pixelsPerMm` device pixels per millimetre.
 void renderPage(const PageModel &model, int pageIndex, QPainter &painter, double pixelsPerMm);

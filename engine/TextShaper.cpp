@@ -36,10 +36,19 @@ QString fileFor(const QString &family, bool bold, bool italic)
 
 } // namespace
 
+// Never destroyed by the exit handlers: its fonts must not be released after Qt's own
+// font caches are gone, which is what happens when a program ends without tearing
+// its application down first. releaseFonts() gives them back while Qt is still there.
 TextShaper &TextShaper::instance()
 {
-    static TextShaper shaper;
-    return shaper;
+    static TextShaper *shaper = new TextShaper;
+    return *shaper;
+}
+
+void TextShaper::releaseFonts()
+{
+    m_known.clear();
+    m_faces.clear();
 }
 
 int TextShaper::faceFor(const Font &font)

@@ -19,6 +19,9 @@ class TextShaper {
 public:
     // The process-wide catalogue (fonts load once). Needs a QGuiApplication.
     static TextShaper &instance();
+    // Drops every loaded face (before the application object goes); faces load
+    // again on next use, with new indexes.
+    void releaseFonts();
 
     // Index of the face that serves `font` (family and style); loads it the
     // first time. Throws std::runtime_error when no font file serves it.

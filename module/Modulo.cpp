@@ -7,6 +7,7 @@
 #include "module/ConfiguracaoConexao.h"
 #include "module/FabricaRelatorios.h"
 #include "module/TraducoesQt.h"
+#include "TextShaper.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -214,6 +215,8 @@ void FinalizaModulo()
     delete e.janelaDona;
     e.janelaDona = nullptr;
     LiberaTraducoesQt();
+    // The fonts go while Qt's font caches are still there.
+    engine::TextShaper::instance().releaseFonts();
     delete e.aplicacaoPropria;
     e.aplicacaoPropria = nullptr;
     e.finalizado = true;

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils qpdf xvfb xauth
   nodejs qt6-translations-l10n
+  clang libfuzzer-14-dev
 )
 
 missing=()

@@ -39,6 +39,9 @@ TNumEdit::TNumEdit(QWidget *parent)
 QString TNumEdit::format(long double x, int decimals, bool thousands)
 {
     decimals = std::clamp(decimals, 0, 18);
+    // Infinity and NaN have no digits to show.
+    if (!std::isfinite(x))
+        return QString();
     // 18 significant digits, as an extended value carries them; the rounding
     // to `decimals` is then done on the decimal digits, half away from zero.
     char buffer[64];

@@ -42,6 +42,7 @@ public:
 
     // x in fixed form: `decimals` decimals rounded half away from zero, the
     // locale's decimal separator, and its thousands separators when asked.
+    // Empty for infinity and NaN.
     static QString format(long double x, int decimals, bool thousands);
     // The number in a text: its digits and first decimal separator; negative
     // when the text starts with "-". Everything else is skipped.

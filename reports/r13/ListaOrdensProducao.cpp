@@ -10,7 +10,9 @@ int ParaInteiro(const QString &texto)
     const int n = texto.trimmed().toInt(&ok);
     if (!ok)
         throw std::runtime_error(
-            QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto).toStdString());
+            QStringLiteral("'%1' não é um valor inteiro válido.")
+                .arg(QString(texto).replace(QChar(0), QLatin1Char(' '))) // a zero would end the message
+                .toStdString());
     return n;
 }
 

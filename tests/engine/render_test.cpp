@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace engine;
 using namespace enginetest;
 
@@ -279,6 +284,64 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogRemembersTheFilePrintedTo)
     EXPECT_TRUE(printWithDialog(model).ok());
     EXPECT_GT(QFileInfo(chosen).size(), 1000);
     EXPECT_EQ(proposalOfACancelledDialog(), chosen);
+}
+
+// Exports write only to a regular file or a new path: whatever else sits at the path
+// (a pipe, a device node, a folder) is left alone and the export fails with a message.
+TEST(Render, ExportsWriteOnlyRegularFilesOrNewPaths)
+{
+    Fixture f;
+    const PageModel model = layoutReport(f.report, fixedTime());
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fila");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("pasta.pdf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A device node (the null device's numbers) where the system lets us make one.
+    const QString device = dir.filePath("dispositivo");
+    const bool haveDevice = mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const QString existing = dir.filePath("antigo.pdf");
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const QString link = dir.filePath("atalho.pdf");
+    ASSERT_TRUE(QFile::link(existing, link));
+
+    using Export = std::function<ExportResult(const QString &)>;
+    const std::vector<std::pair<const char *, Export>> exports = {
+        {"pdf", [&](const QString &p) { return exportPdf(model, p); }},
+        {"pdf-qt", [&](const QString &p) { return exportPdfQt(model, p); }},
+        {"png", [&](const QString &p) { return exportPng(model, 0, p); }},
+    };
+    struct Target {
+        QString path;
+        bool allowed;
+    };
+    std::vector<Target> targets = {{fifo, false}, {folder, false}, {existing, true}, {link, true},
+                                   {dir.filePath("novo.pdf"), true}};
+    if (haveDevice)
+        targets.push_back({device, false});
+    for (const auto &[name, run] : exports) {
+        for (const Target &t : targets) {
+            const ExportResult r = run(t.path);
+            EXPECT_EQ(r.ok(), t.allowed) << name << " " << t.path.toStdString() << ": " << r.message.toStdString();
+            if (!t.allowed) {
+                EXPECT_EQ(r.status, ExportStatus::NotWritable);
+                EXPECT_TRUE(r.message.contains(t.path)) << r.message.toStdString();
+            }
+        }
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << name;
+        if (haveDevice) {
+            ASSERT_EQ(stat(QFile::encodeName(device).constData(), &st), 0);
+            EXPECT_TRUE(S_ISCHR(st.st_mode)) << name;
+        }
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << name;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << name;
+    }
 }
 
 // A value wider than its cell: the page shows it cut at the cell's sides, the

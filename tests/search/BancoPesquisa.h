@@ -20,7 +20,8 @@ public:
     ~BancoPesquisa();
 
     data::Connection conexao{QStringLiteral("Pesquisa")};
-    // Runs a statement on the database outside the dialogs.
+    // Runs a plain SQLite statement on the file through a connection of its own
+    // (a report session may not change the schema).
     void executa(const QString &sql);
     // Whether UPPER handles accents and LIKE tells cases apart, as on Oracle.
     bool temSemanticaOracle();

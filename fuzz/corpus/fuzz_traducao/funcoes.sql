@@ -1,0 +1,1 @@
+SELECT NVL(DECODE(:A, 1, 'um', 'outro'), '') || TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI') FROM DUAL -- fim
