@@ -128,9 +128,9 @@ void ExecucaoR20::Prepara(const FiltrosR20 &filtros)
     Q_RelEntrTotalPorHabilit.close();
     data::DataSet &linhas = Q_Relatorio.dataSet();
     if (linhas.isEmpty())
-        abreEntradas(0, kDataZero);
+        AbreEntradas(0, kDataZero);
     else
-        abreEntradas(linhas.fieldByName(QStringLiteral("OP")).asFloat(),
+        AbreEntradas(linhas.fieldByName(QStringLiteral("OP")).asFloat(),
                      linhas.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDate());
 }
 
@@ -209,7 +209,7 @@ void ExecucaoR20::InsereOrdensSemSaida()
         InsereClausulaIn(4, QVariant(q.field(0).asFloat()));
 }
 
-void ExecucaoR20::abreEntradas(double op, const QDate &dataProducao)
+void ExecucaoR20::AbreEntradas(double op, const QDate &dataProducao)
 {
     QElapsedTimer relogio;
     relogio.start();
@@ -248,7 +248,7 @@ void ExecucaoR20::ppRelatorioBeforePrint()
 
 void ExecucaoR20::ppGroupHeaderBand3BeforeGenerate()
 {
-    abreEntradas(ppRelatorio.value(QStringLiteral("OP")).toDouble(),
+    AbreEntradas(ppRelatorio.value(QStringLiteral("OP")).toDouble(),
                  ppRelatorio.value(QStringLiteral("DATA_PRODUCAO")).toDate());
 }
 

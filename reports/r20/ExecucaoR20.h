@@ -62,13 +62,15 @@ public:
 
     EstatisticaEntradas estatisticaEntradas;
 
+    // Both entries statements for one OP section, as the OP group's event runs them.
+    void AbreEntradas(double op, const QDate &dataProducao);
+
 private:
     void leDataEmissao();
     void InsereOrdensPeriodo();
     void InsereDestinos();
     void InsereTiposPeca();
     void InsereOrdensSemSaida();
-    void abreEntradas(double op, const QDate &dataProducao);
 
     void ppRelatorioBeforePrint();
     void ppGroupHeaderBand3BeforeGenerate();
