@@ -1,6 +1,6 @@
 // desossa_r13_gera: produces report R13 through its filter window, without the
-// preview, and writes the PDF and the PNG of the first and last pages. Used to
-// look at the report and to time it; not a test.
+// preview, and writes the PDF, the PNG of the first and last pages and the
+// page-model dump. Used to look at the report and to time it; not a test.
 //
 //   desossa_r13_gera SAIDA                       (the tests' fixture, line 1)
 //   desossa_r13_gera SAIDA BANCO USUARIO LINHA ABATE_INICIO ABATE_FIM
@@ -21,6 +21,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <cstdio>
@@ -89,6 +90,9 @@ int main(int argc, char **argv)
         if (modelo.pageCount() == 0)
             throw std::runtime_error("nenhuma página gerada");
         engine::exportPng(modelo, 0, saida.filePath("R13-p1.png"), 110);
+        QFile dump(saida.filePath("R13.txt"));
+        if (dump.open(QIODevice::WriteOnly))
+            dump.write(engine::dumpPageModel(modelo).toUtf8());
         engine::exportPng(modelo, modelo.pageCount() - 1, saida.filePath("R13-ultima.png"), 110);
         std::printf("linhas %d, paginas %d, consulta %lld ms, paginacao %lld ms, pdf %lld ms\n",
                     janela->cds_Relatorio().recordCount(), modelo.pageCount(), consulta, paginacao, pdf);
