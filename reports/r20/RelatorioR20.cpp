@@ -104,6 +104,7 @@ void montaRodape(Report &pp)
     emissao->variable = SystemVariableKind::PrintDate;
     emissao->displayFormat = kFormatoData;
     emissao->font = f9;
+    emissao->autoSize = true; // the date is wider than its design box
     labelAuto(rod, "ppLabel23", 170.39, 19.84, altura(9), "Pag.:", f9);
     auto *pagina = rod.add<SystemVariable>("ppSystemVariable2", 179.12, 19.84, 1.85, altura(9));
     pagina->variable = SystemVariableKind::PageNumber;

@@ -245,6 +245,27 @@ TEST(LayoutR20, CabecalhoMostraOsFiltros)
     EXPECT_TRUE(doElemento(textos(layoutReport(r.pp)), "ppLabel22").isEmpty());
 }
 
+TEST(LayoutR20, OpLongaContinuaNaPaginaSeguinte)
+{
+    Relatorio r;
+    for (int i = 0; i < 70; ++i)
+        r.saida(100, 10, 0, "MI", "MERCADO INTERNO", 2000 + i);
+    r.saida(200, 10, 0, "MI", "MERCADO INTERNO", 3001);
+    for (int i = 0; i < 12; ++i)
+        r.entrada(r.entradas, i % 2 ? "TRASEIRO" : "PONTA DE AGULHA", i + 1, 10.0 * (i + 1));
+    const PageModel m = layoutReport(r.pp);
+    const auto t = textos(m);
+    ASSERT_EQ(m.pageCount(), 3);
+    EXPECT_EQ(paginaDe(t, "ppDBText25", "2000"), 0);
+    EXPECT_EQ(paginaDe(t, "ppDBText25", "2069"), 1);
+    EXPECT_EQ(paginaDe(t, "ppDBCalc10", "1.400,000"), 1);
+    EXPECT_EQ(paginaDe(t, "ppDBText25", "3001"), 2);
+    EXPECT_EQ(doElemento(t, "ppLabel25", 1), QStringList({"R20"}));
+    EXPECT_EQ(doElemento(t, "ppSystemVariableEmissao", 1).size(), 1);
+    // The column titles open the OP; its continuation goes on with the rows.
+    EXPECT_EQ(doElemento(t, "ppLabel19", 1), QStringList());
+}
+
 TEST(LayoutR20, SemLinhasUmaPaginaEmBranco)
 {
     Relatorio r;
