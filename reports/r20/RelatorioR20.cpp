@@ -106,7 +106,9 @@ void montaRodape(Report &pp)
     emissao->font = f9;
     emissao->autoSize = true; // the date is wider than its design box
     labelAuto(rod, "ppLabel23", 170.39, 19.84, altura(9), "Pag.:", f9);
-    auto *pagina = rod.add<SystemVariable>("ppSystemVariable2", 179.12, 19.84, 1.85, altura(9));
+    // Right-aligned on the design's right edge (180.97); the box reaches left so
+    // that numbers of several digits print whole.
+    auto *pagina = rod.add<SystemVariable>("ppSystemVariable2", 180.97 - 7.11, 19.84, 7.11, altura(9));
     pagina->variable = SystemVariableKind::PageNumber;
     pagina->font = f9;
     pagina->alignment = Align::Right;
