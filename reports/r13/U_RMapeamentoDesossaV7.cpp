@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "ErrorBox.h"
 #include "InstrucoesR13.h"
+#include "ListaOrdensProducao.h"
 #include "NumEdit.h"
 #include "RelatorioMapeamentoDesossa.h"
 #include "data/Global_Library.h"
@@ -25,17 +26,6 @@
 namespace {
 
 const QString kTodas = QStringLiteral("<Todas>");
-
-// A whole number typed by the user, or the conversion message.
-int paraInteiro(const QString &texto)
-{
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto).toStdString());
-    return n;
-}
 
 double paraNumero(const QString &texto)
 {
@@ -346,21 +336,12 @@ void TF_RMapeamentoDesossaV7::btnOrdemProducaoClick()
 
 void TF_RMapeamentoDesossaV7::MontaFiltroOrdemProducao()
 {
+    const r13::ListaOrdensProducao lista = r13::LeListaOrdensProducao(edtOrdemProducao->toPlainText());
     LimpaClausulaIn(1);
-    filtrarOP = 0;
-    listaOPFiltro.clear();
-    const QStringList linhas = edtOrdemProducao->toPlainText().split(QLatin1Char('\n'));
-    for (const QString &linha : linhas) {
-        if (linha.trimmed().isEmpty())
-            continue;
-        InsereClausulaIn(1, QVariant(qint32(paraInteiro(linha))));
-        filtrarOP = 1;
-        if (!listaOPFiltro.isEmpty())
-            listaOPFiltro += QStringLiteral(", ");
-        listaOPFiltro += linha;
-    }
-    if (listaOPFiltro.trimmed().isEmpty())
-        listaOPFiltro = kTodas;
+    for (const qint32 op : lista.numeros)
+        InsereClausulaIn(1, QVariant(op));
+    filtrarOP = lista.numeros.isEmpty() ? 0 : 1;
+    listaOPFiltro = lista.legenda;
 }
 
 void TF_RMapeamentoDesossaV7::AjustaColunaCamara()
@@ -396,7 +377,7 @@ void TF_RMapeamentoDesossaV7::B_VisualizaClick(QObject *sender)
             BuscaValor(QStringLiteral("VELTO_PCP.FAMILIA"), QStringLiteral("referencia_rastreabilidade"),
                        QStringLiteral("codigo_familia"), QString(), familia);
         if (!referencia.isNull())
-            referencia_rastreabilidade = paraInteiro(referencia.toString());
+            referencia_rastreabilidade = r13::ParaInteiro(referencia.toString());
     } else {
         referencia_rastreabilidade = 0;
     }
