@@ -48,12 +48,14 @@ bool TemOrdemDigitada(const QStringList &linhas)
 
 void InsereOrdemProducao(const QStringList &linhas)
 {
-    LimpaClausulaIn(1);
-    if (linhas.join(QLatin1Char('\n')).trimmed().isEmpty())
-        return;
+    // Every line is read before key 1 changes: a bad line leaves it as it was.
+    QList<qint32> ops;
     for (const QString &linha : linhas)
         if (!linha.trimmed().isEmpty())
-            InsereClausulaIn(1, QVariant(qint32(paraInteiro(linha))));
+            ops << qint32(paraInteiro(linha));
+    LimpaClausulaIn(1);
+    for (const qint32 op : ops)
+        InsereClausulaIn(1, QVariant(op));
 }
 
 ExecucaoR20::ExecucaoR20()

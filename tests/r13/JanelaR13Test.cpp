@@ -218,7 +218,7 @@ TEST_F(JanelaR13, MemoDeOrdensComLinhaEmBranco)
     ErrorBoxRecorder erros;
     visualiza();
     EXPECT_EQ(erros.messages(), QStringList({"'abc' não é um valor inteiro válido."}));
-    EXPECT_EQ(chave1(), QList<int>({12}));
+    EXPECT_EQ(chave1(), QList<int>()); // every line is read first: key 1 stays as it was
     EXPECT_EQ(visualizacoes, 2);
 }
 

@@ -369,6 +369,7 @@ TEST_F(InstrucoesR20, PesquisasDeDestinoEProduto)
 
 TEST_F(InstrucoesR20, OpNaoInteiraParaAntesDeQualquerConsulta)
 {
+    r20::InsereOrdemProducao({"555"});
     QStringList executadas;
     ConexaoPrincipal().trace = [&](const QString &s) { executadas << s; };
     r20::FiltrosR20 f = filtrosDoDia();
@@ -381,7 +382,6 @@ TEST_F(InstrucoesR20, OpNaoInteiraParaAntesDeQualquerConsulta)
         EXPECT_STREQ(e.what(), "'1O1' não é um valor inteiro válido.");
     }
     ConexaoPrincipal().trace = nullptr;
-    for (const QString &s : executadas)
-        EXPECT_TRUE(s.contains(QStringLiteral("CLAUSULA_IN"))) << s.toStdString();
-    EXPECT_EQ(chave(1), QStringList({"100"}));
+    EXPECT_TRUE(executadas.isEmpty()) << executadas.join('\n').toStdString();
+    EXPECT_EQ(chave(1), QStringList({"555"})); // untouched
 }

@@ -236,6 +236,7 @@ TEST_F(JanelaR20, ProdutoLocalizadoNaoLocalizadoETodos)
 TEST_F(JanelaR20, OpNaoInteiraParaAExecucaoSemConsultaDoRelatorio)
 {
     noDia();
+    InsereClausulaIn(1, QVariant(qint32(555)));
     QStringList executadas;
     ConexaoPrincipal().trace = [&](const QString &s) { executadas << s; };
     janela->edtOrdemProducao->setPlainText(QStringLiteral("100\nabc\n200"));
@@ -243,9 +244,8 @@ TEST_F(JanelaR20, OpNaoInteiraParaAExecucaoSemConsultaDoRelatorio)
     ConexaoPrincipal().trace = nullptr;
     EXPECT_EQ(erros.messages(), QStringList({"'abc' não é um valor inteiro válido."}));
     EXPECT_EQ(visualizacoes, 0);
-    EXPECT_EQ(chave(1), QStringList({"100"}));
-    for (const QString &s : executadas)
-        EXPECT_TRUE(s.contains(QStringLiteral("CLAUSULA_IN"))) << s.toStdString();
+    EXPECT_EQ(chave(1), QStringList({"555"})); // untouched
+    EXPECT_TRUE(executadas.isEmpty()) << executadas.join('\n').toStdString();
 
     // The OP search stops the same way, before its dialog.
     erros.clear();
