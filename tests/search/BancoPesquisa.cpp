@@ -4,7 +4,9 @@
 #include "db/EmbeddedDatabase.h"
 
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <stdexcept>
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -74,9 +76,17 @@ BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
 void BancoPesquisa::executa(const QString &sql)
 {
-    data::Query q(conexao);
-    q.setSql(sql);
-    q.execute();
+    // Straight into the file: a report session may not change tables.
+    {
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteraPesquisa"));
+        bruto.setDatabaseName(conexao.sqlDatabase().databaseName());
+        if (!bruto.open())
+            throw std::runtime_error("banco de teste");
+        QSqlQuery q(bruto);
+        if (!q.exec(sql))
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("alteraPesquisa"));
 }
 
 bool BancoPesquisa::temSemanticaOracle()
