@@ -4,9 +4,7 @@
 #include "db/EmbeddedDatabase.h"
 
 #include <QSettings>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <stdexcept>
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -76,15 +74,14 @@ BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
 void BancoPesquisa::executa(const QString &sql)
 {
-    // Straight into the file: a report session may not change tables.
+    // Straight into the file, as the fixture builds it: a report session may not change tables.
     {
         QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteraPesquisa"));
-        bruto.setDatabaseName(conexao.sqlDatabase().databaseName());
-        if (!bruto.open())
-            throw std::runtime_error("banco de teste");
+        bruto.setDatabaseName(conexao.database());
+        bruto.open();
         QSqlQuery q(bruto);
         if (!q.exec(sql))
-            throw std::runtime_error(q.lastError().text().toStdString());
+            ADD_FAILURE() << sql.toStdString();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("alteraPesquisa"));
 }
