@@ -12,7 +12,13 @@ with TR as (select distinct NVL(IP.SIF, RR.SIF) as SIF,
               join VELTO_PCP.RECEPCAO_ITEM_RASTREADO RR on RR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
               join VELTO_VEN.ITEM_RECEPCAO_PRODUTO IP on RR.ID_RECEPCAO_ITEM_RASTREADO = IP.ID_RECEPCAO_ITEM_RASTREADO
               join VELTO_PCP.LOTE_ENTRADA LE on IP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO
-              left join VELTO_FIS.EMPRESA E on E.SIF = RR.SIF)
+              left join VELTO_FIS.EMPRESA E on E.SIF = RR.SIF
+             -- only the lots weighed into this OP: the same rows reach the branches, fewer to match
+             where LE.ID_LOTE_ENTRADA in (select PDT.ID_LOTE_ENTRADA
+                                            from VELTO_PEC.PESAGEM_DESOSSA PDT
+                                            join VELTO_PCP.ORDEM_PRODUCAO OPT
+                                              on OPT.ID_ORDEM_PRODUCAO = PDT.ID_ORDEM_PRODUCAO
+                                           where OPT.ID_TABELA_PCP = :ID_TABELA_PCP))
 select /*PRG #7867*/ X.DESCRICAO,
        X.OP,
        X.RASTREABILIDADE,
