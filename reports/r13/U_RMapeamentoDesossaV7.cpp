@@ -336,10 +336,11 @@ void TF_RMapeamentoDesossaV7::btnOrdemProducaoClick()
 
 void TF_RMapeamentoDesossaV7::MontaFiltroOrdemProducao()
 {
-    const r13::ListaOrdensProducao lista = r13::LeListaOrdensProducao(edtOrdemProducao->toPlainText());
     LimpaClausulaIn(1);
-    for (const qint32 op : lista.numeros)
-        InsereClausulaIn(1, QVariant(op));
+    filtrarOP = 0;
+    listaOPFiltro.clear();
+    const r13::ListaOrdensProducao lista = r13::LeListaOrdensProducao(
+        edtOrdemProducao->toPlainText(), [](qint32 op) { InsereClausulaIn(1, QVariant(op)); });
     filtrarOP = lista.numeros.isEmpty() ? 0 : 1;
     listaOPFiltro = lista.legenda;
 }
