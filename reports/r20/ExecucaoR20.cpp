@@ -48,14 +48,10 @@ bool TemOrdemDigitada(const QStringList &linhas)
 
 void InsereOrdemProducao(const QStringList &linhas)
 {
-    // Every line is read before key 1 changes: a bad line leaves it as it was.
-    QList<qint32> ops;
+    LimpaClausulaIn(1);
     for (const QString &linha : linhas)
         if (!linha.trimmed().isEmpty())
-            ops << qint32(paraInteiro(linha));
-    LimpaClausulaIn(1);
-    for (const qint32 op : ops)
-        InsereClausulaIn(1, QVariant(op));
+            InsereClausulaIn(1, QVariant(qint32(paraInteiro(linha))));
 }
 
 ExecucaoR20::ExecucaoR20()

@@ -21,9 +21,9 @@
 
 namespace r20 {
 
-// Key 1 from the typed OP lines: every line that is not blank, converted to a
-// whole number. A line that is not one stops with
-// "'<line>' não é um valor inteiro válido." before key 1 changes.
+// Key 1 from the typed OP lines: cleared, then every line that is not blank,
+// converted to a whole number. A line that is not one stops with
+// "'<line>' não é um valor inteiro válido."; the lines before it stay written.
 void InsereOrdemProducao(const QStringList &linhas);
 
 // True when the OP list counts as typed: its trimmed text is neither empty nor

@@ -244,8 +244,9 @@ TEST_F(JanelaR20, OpNaoInteiraParaAExecucaoSemConsultaDoRelatorio)
     ConexaoPrincipal().trace = nullptr;
     EXPECT_EQ(erros.messages(), QStringList({"'abc' não é um valor inteiro válido."}));
     EXPECT_EQ(visualizacoes, 0);
-    EXPECT_EQ(chave(1), QStringList({"555"})); // untouched
-    EXPECT_TRUE(executadas.isEmpty()) << executadas.join('\n').toStdString();
+    EXPECT_EQ(chave(1), QStringList({"100"})); // the lines before the bad one
+    for (const QString &s : executadas)
+        EXPECT_TRUE(s.contains(QStringLiteral("CLAUSULA_IN"))) << s.toStdString(); // no report statement
 
     // The OP search stops the same way, before its dialog.
     erros.clear();
