@@ -84,7 +84,8 @@ select /*PRG #7867*/ X.DESCRICAO,
                    and (:FILTRAR_DATA_ABATE = 0 or L.DATA_ABATE between :DATA_ABATE_INICIAL and :DATA_ABATE_FINAL)
                    and (:FILTRAR_DESTINO = 0
                         or NVL(LD.SIGLA, 'MI') in (select C3.CARACTER from VELTO.CLAUSULA_IN C3 where C3.CHAVE = 3))
-                   and L.ESPECIE_MOVIMENTO <> 'DEV')
+                   -- not a return; a lot without a movement kind is left out, as a plain inequality would
+                   and NVL2(L.ESPECIE_MOVIMENTO, DECODE(L.ESPECIE_MOVIMENTO, 'DEV', 0, 1), 0) = 1)
         union all
         select distinct 1 as ORDEM,
                EMP.SIF as SIF,
