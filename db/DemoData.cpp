@@ -213,7 +213,7 @@ private:
     Table tabelaPcp{h, "VELTO_PCP__TABELA_PCP", {"ID_TABELA_PCP", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO", "ID_FAMILIA", "DESCRICAO", "ORIGEM", "DATA_ABERTURA", "DATA_PROGRAMACAO"}};
     Table ordemProducao{h, "VELTO_PCP__ORDEM_PRODUCAO", {"ID_ORDEM_PRODUCAO", "ID_TABELA_PCP", "ID_PROCEDENCIA", "DATA", "SIF", "NUMERO_CERTIFICADO"}};
     Table itemPcp{h, "VELTO_PCP__ITEM_TABELA_PCP", {"ID_ITEM_TABELA_PCP", "ID_TABELA_PCP", "CODIGO_EMPRESA", "SEQUENCIAL_PRODUTO", "ID_ORDEM_VENDA", "QUANTIDADE", "DATA_ABATE", "DATA_PRODUCAO", "RASTREABILIDADE"}};
-    Table lote{h, "VELTO_PCP__LOTE_ENTRADA", {"ID_LOTE_ENTRADA", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO", "ID_TABELA_PCP", "ID_ITEM_TABELA_PCP", "SEQUENCIAL_PRODUTO", "ID_ENDERECO_ALMOXARIFADO", "PROCEDENCIA", "ID_ITEM_RECEPCAO_PRODUTO", "ID_ITEM_LOTE_DEVOLUCAO", "CODIGO_SIF", "QUANTIDADE", "PESO", "DATA_ABATE", "DATA_PRODUCAO"}};
+    Table lote{h, "VELTO_PCP__LOTE_ENTRADA", {"ID_LOTE_ENTRADA", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO", "ID_TABELA_PCP", "ID_ITEM_TABELA_PCP", "SEQUENCIAL_PRODUTO", "ID_ENDERECO_ALMOXARIFADO", "PROCEDENCIA", "ID_ITEM_RECEPCAO_PRODUTO", "ID_ITEM_LOTE_DEVOLUCAO", "ESPECIE_MOVIMENTO", "CODIGO_SIF", "QUANTIDADE", "PESO", "DATA_ABATE", "DATA_PRODUCAO"}};
     Table quarteio{h, "VELTO_PCP__QUARTEIO", {"ID_QUARTEIO", "ID_REGISTRO_ABATE", "ID_LOTE_ENTRADA", "BANDA", "FORMA_PESAGEM", "ID_ENDERECO_ALMOXARIFADO", "PESO", "DATA_QUARTEIO"}};
     Table pd{h, "VELTO_PEC__PESAGEM_DESOSSA", {"ID_PESAGEM_DESOSSA", "CODIGO_EMPRESA", "ID_ORDEM_PRODUCAO", "ID_REGISTRO_ABATE", "ID_LOTE_ENTRADA", "SEQUENCIAL_PRODUTO", "BANDA", "ID_ENDERECO_ALMOXARIFADO", "PESO", "DATA_MOVIMENTO"}};
     Table recepcao{h, "VELTO_VEN__RECEPCAO_PRODUTO", {"ID_RECEPCAO_PRODUTO", "CODIGO_EMPRESA", "ID_ENTIDADE", "ID_DESTINO_ABATE", "NOTA_FISCAL", "DATA_RECEPCAO"}};
@@ -482,7 +482,7 @@ private:
                     const qint64 lotAddress = sideAddress ? sideAddress : address();
                     const bool lotQualification = rng.chance(0.08);
                     lote.add({lot, c.code, null, null, null, quarterProduct(type), lotAddress,
-                              lotQualification ? Val(qint64(LIS)) : null, null, null, QString(c.sif), 1.0, weight,
+                              lotQualification ? Val(qint64(LIS)) : null, null, null, QString("ENT"), QString(c.sif), 1.0, weight,
                               dayNumber(day), dayNumber(day)});
                     if (quartered)
                         quarteio.add({nextQuartering++, record, lot, qint64(side), QString("U"), lotAddress, weight,
@@ -518,7 +518,7 @@ private:
                 quarteio.add({nextQuartering++, record, lot, qint64(p % 2 + 1), QString("P"), lotAddress, w,
                               dayNumber(day, 13 * 3600)});
             }
-            lote.add({lot, c.code, null, null, null, quarterProduct(type), lotAddress, null, null, null, QString(c.sif),
+            lote.add({lot, c.code, null, null, null, quarterProduct(type), lotAddress, null, null, null, QString("ENT"), QString(c.sif),
                       double(pieces), total, dayNumber(day), dayNumber(day)});
             OpInfo &info = op(c, deboning, type, day);
             for (int w = 0; w < 2; ++w) {
@@ -548,7 +548,7 @@ private:
             itemRecepcao.add({item, receipt, traced, product, seq == 3 ? null : Val(QString("3310")), 1.0, weight});
             const qint64 lot = nextLot++;
             const qint64 lotAddress = seq == 4 ? rng.pick(c.sequestration) : rng.pick(c.addresses);
-            lote.add({lot, c.code, null, null, null, product, lotAddress, null, item, null, QString("3310"), 1.0, weight,
+            lote.add({lot, c.code, null, null, null, product, lotAddress, null, item, null, QString("ENT"), QString("3310"), 1.0, weight,
                       dayNumber(day.addDays(-1)), dayNumber(day)});
             const int quarterings = product == PONTA ? 2 : 1;  // a lot quartered twice gives two rows
             for (int q = 0; q < quarterings; ++q)
@@ -597,7 +597,7 @@ private:
                 const qint64 item = opItems[size_t(b) % opItems.size()];
                 const bool returned = b == 3 && rng.chance(0.5);
                 lote.add({nextLot++, info.company, info.line, info.id, item, itemProducts.at(item), null, null, null,
-                          returned ? Val(qint64(1)) : null, QString(companies[size_t(info.company - 1)].sif),
+                          returned ? Val(qint64(1)) : null, QString(returned ? "DEV" : "PRO"), QString(companies[size_t(info.company - 1)].sif),
                           double(rng.between(2, 12)) + (rng.chance(0.1) ? 0.5 : 0.0), kilos(total / boxes * rng.real(0.9, 1.1)),
                           dayNumber(info.slaughterDay), dayNumber(info.day)});
             }

@@ -5,7 +5,7 @@
 // previews or prints the report definition ppRelatorio.
 
 #include "C_Print_Form7.h"
-#include "FonteDataSet.h"
+#include "reports/comum/FonteDataSet.h"
 #include "ReportDefinition.h"
 #include "data/Query.h"
 
@@ -131,8 +131,8 @@ private:
     std::unique_ptr<Ui::TF_RMapeamentoDesossaV7> ui;
     QRadioButton *m_rbSequencia = nullptr;
     QRadioButton *m_rbHorario = nullptr;
-    r13::FonteDataSet m_fonteRelatorio;
-    r13::FonteDataSet m_fonteLegenda;
+    relatorios::FonteDataSet m_fonteRelatorio;
+    relatorios::FonteDataSet m_fonteLegenda;
 };
 
 // The window of the entry point Ex_F_RMapeamentoDesossaV7, owned by `dona`.

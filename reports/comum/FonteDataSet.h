@@ -5,7 +5,7 @@
 #include "RowSource.h"
 #include "data/DataSet.h"
 
-namespace r13 {
+namespace relatorios {
 
 class FonteDataSet : public engine::RowSource {
 public:
@@ -19,4 +19,4 @@ private:
     data::DataSet &m_dataSet;
 };
 
-} // namespace r13
+} // namespace relatorios

@@ -1,0 +1,85 @@
+#pragma once
+// One run of R20 from a value of its filters, without widgets: the key lists of
+// CLAUSULA_IN (keys 1 to 4, in this order of steps), the main rows, the entries of
+// each OP section and the report definition with its events. The filter window
+// and the command line fill a FiltrosR20 and call:
+//
+//     r20::ExecucaoR20 execucao;          // on the module's main connection
+//     execucao.Prepara(filtros);          // steps 1 to 8; throws on a bad OP line
+//     engine::PageModel paginas = engine::layoutReport(execucao.ppRelatorio);
+//
+// While the pages are laid out, the OP group's event re-runs both entries
+// statements for every OP with the section's OP and production date.
+
+#include "FiltrosR20.h"
+#include "ReportDefinition.h"
+#include "data/Query.h"
+#include "reports/comum/FonteDataSet.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+namespace r20 {
+
+// Key 1 from the typed OP lines: cleared, then every line that is not blank,
+// converted to a whole number. A line that is not one stops with
+// "'<line>' não é um valor inteiro válido."; the lines before it stay written.
+void InsereOrdemProducao(const QStringList &linhas);
+
+// True when the OP list counts as typed: its trimmed text is neither empty nor
+// exactly "0".
+bool TemOrdemDigitada(const QStringList &linhas);
+
+// How many statements the entries sub-reports ran and how long they took.
+struct EstatisticaEntradas {
+    int consultas = 0;
+    qint64 nanossegundos = 0;
+};
+
+class ExecucaoR20 {
+public:
+    ExecucaoR20();
+    ExecucaoR20(const ExecucaoR20 &) = delete;
+    ExecucaoR20 &operator=(const ExecucaoR20 &) = delete;
+
+    // Steps 1 to 8: keys 1 to 4, issue-date flag, main rows, entries of the
+    // first OP. The filters are kept for the report's events.
+    void Prepara(const FiltrosR20 &filtros);
+    const FiltrosR20 &filtros() const { return m_filtros; }
+
+    engine::Report ppRelatorio;
+    data::Query Q_Relatorio;
+    data::Query Q_RelEntradas;
+    data::Query Q_RelEntrTotalPorHabilit;
+
+    // State of the last run, as the window keeps it.
+    qint16 filtrarOrdemProducao = 0;
+    qint16 filtrarDataProducao = 0;
+    qint16 filtrarDataAbate = 0;
+    qint16 filtrarTipoPeca = 0;
+    qint16 filtrarDestino = 0;
+    bool ImprimiDataEmissao = false;
+
+    EstatisticaEntradas estatisticaEntradas;
+
+    // Both entries statements for one OP section, as the OP group's event runs them.
+    void AbreEntradas(double op, const QDate &dataProducao);
+
+private:
+    void leDataEmissao();
+    void InsereOrdensPeriodo();
+    void InsereDestinos();
+    void InsereTiposPeca();
+    void InsereOrdensSemSaida();
+
+    void ppRelatorioBeforePrint();
+    void ppGroupHeaderBand3BeforeGenerate();
+    void ppDetailBand2BeforePrint();
+
+    FiltrosR20 m_filtros;
+    relatorios::FonteDataSet m_fonteRelatorio;
+    relatorios::FonteDataSet m_fonteEntradas;
+    relatorios::FonteDataSet m_fonteEntradasPorHabilitacao;
+};
+
+} // namespace r20

@@ -1,0 +1,111 @@
+#pragma once
+// TF_RRastreabilidadeSinteseDesossaV7: the filter window of R20 "Rastreabilidade -
+// Sintese de Produção (Desossa)". It presets and checks the filters, offers the OP,
+// destination and product searches, fills a FiltrosR20 from its controls and hands
+// it to the run (ExecucaoR20), then previews or prints the report.
+
+#include "C_Print_Form7.h"
+#include "ExecucaoR20.h"
+#include "FiltrosR20.h"
+#include "data/Query.h"
+
+#include <QMessageBox>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class TNumEdit;
+
+namespace Ui {
+class TF_RRastreabilidadeSinteseDesossaV7;
+}
+
+class TF_RRastreabilidadeSinteseDesossaV7 : public TCF_Print_Form7 {
+    Q_OBJECT
+
+public:
+    explicit TF_RRastreabilidadeSinteseDesossaV7(QWidget *parent = nullptr);
+    ~TF_RRastreabilidadeSinteseDesossaV7() override;
+
+    // Controls (the window definition lives in U_RRastreabilidadeSinteseDesossaV7.ui).
+    QComboBox *dblLinhaProducao = nullptr;
+    QDateTimeEdit *dtDataInicio = nullptr;
+    QDateTimeEdit *dtDataFim = nullptr;
+    QCheckBox *cbFiltrarDataProducao = nullptr;
+    QDateTimeEdit *dtDataAbateInicio = nullptr;
+    QDateTimeEdit *dtDataAbateFim = nullptr;
+    QCheckBox *cbFiltrarDataAbate = nullptr;
+    QCheckBox *cbTraseiro = nullptr;
+    QCheckBox *cbPontaAgulha = nullptr;
+    QCheckBox *cbDianteiro = nullptr;
+    QPlainTextEdit *edtOrdemProducao = nullptr;
+    QToolButton *btnOrdemProducao = nullptr;
+    QLabel *lblOrdemProducao = nullptr;
+    QPlainTextEdit *edtDestinos = nullptr;
+    QToolButton *b_pesquisaDestino = nullptr;
+    QLabel *lblDestinos = nullptr;
+    TNumEdit *edtProduto = nullptr;
+    QToolButton *btnProduto = nullptr;
+    QLabel *txtProduto = nullptr;
+    QCheckBox *chkTotalizarPorHabilitacao = nullptr;
+    QCheckBox *chkAssinaturas = nullptr;
+    QCheckBox *ChkOpsSemSaida = nullptr;
+    QPlainTextEdit *edtObservacao = nullptr;
+
+    // The line list of the combo box, and the run with the report definition
+    // and its data sets (its state fields: filtrarOrdemProducao, ...).
+    data::Query Q_LinhaProducao;
+    r20::ExecucaoR20 execucao;
+    double LinhaEscolhida() const;
+
+    // The filters as the controls hold them.
+    r20::FiltrosR20 Filtros() const;
+
+    // Handlers.
+    void FormShow();
+    void cbFiltrarDataProducaoClick();
+    void cbFiltrarDataAbateClick();
+    void btnOrdemProducaoClick();
+    void edtOrdemProducaoExit();
+    void edtDestinosExit();
+    void b_pesquisaDestinoClick();
+    void btnProdutoClick();
+    void edtProdutoExit();
+    void B_VisualizaClick(QObject *sender);
+    // Key 1 from the typed OPs.
+    void InsereOrdemProducao();
+
+    void HabilitaDataProducao(bool habilita);
+    void HabilitaDataAbate(bool habilita);
+    int AgruparPorHabilitacao() const;
+
+    // Where the window reaches outside itself; tests replace them so that
+    // nothing blocks on a modal dialog.
+    // A message box (warning, error or plain information) with an OK button.
+    std::function<void(QMessageBox::Icon icone, const QString &texto)> Mensagem;
+    // The report search over a statement, single or multiple selection: the
+    // chosen keys, or nothing when cancelled.
+    std::function<std::optional<QStringList>(const QString &sql)> PesquisaRelatorio;
+    std::function<std::optional<QStringList>(const QString &sql)> PesquisaMultipla;
+    // Shows the report on screen (the preview window) or sends it to the printer.
+    std::function<void(engine::Report &report)> Visualiza;
+    std::function<void(engine::Report &report)> Imprime;
+
+protected:
+    void Relatorio(QObject *sender) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TF_RRastreabilidadeSinteseDesossaV7> ui;
+};
+
+// The window of the entry point Ex_F_RRastreabilidadeSinteseDesossaV7, owned by `dona`.
+QWidget *CriaF_RRastreabilidadeSinteseDesossaV7(QWidget *dona);

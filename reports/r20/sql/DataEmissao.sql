@@ -1,0 +1,3 @@
+select data_emissao_relatorio
+  from VELTO_PEC.PARAMETROS
+ where codigo_empresa = :codigo_empresa

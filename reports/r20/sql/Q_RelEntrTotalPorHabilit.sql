@@ -1,0 +1,222 @@
+with TR as (select distinct NVL(IP.SIF, RR.SIF) as SIF,
+                            LE.ID_LOTE_ENTRADA,
+                            E.CIDADE,
+                            E.UF,
+                            DA.ID_DESTINO_ABATE,
+                            DA.DESCRICAO,
+                            DA.CLASSIFICADO_ABATE,
+                            DA.CLASSIFICACAO_RASTREABILIDADE,
+                            LE.DATA_ABATE,
+                            RR.MATURACAO_SANITARIA,
+                            DA.SIGLA
+              from VELTO_PEC.DESTINO_ABATE DA
+              join VELTO_VEN.RECEPCAO_PRODUTO RP on DA.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
+              join VELTO_PCP.RECEPCAO_ITEM_RASTREADO RR on RR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
+              join VELTO_VEN.ITEM_RECEPCAO_PRODUTO IP on RR.ID_RECEPCAO_ITEM_RASTREADO = IP.ID_RECEPCAO_ITEM_RASTREADO
+              join VELTO_PCP.LOTE_ENTRADA LE on IP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO
+              left join VELTO_FIS.EMPRESA E on E.SIF = RR.SIF
+             -- only the lots weighed into this OP: the same rows reach the branches, fewer to match
+             where LE.ID_LOTE_ENTRADA in (select PDT.ID_LOTE_ENTRADA
+                                            from VELTO_PEC.PESAGEM_DESOSSA PDT
+                                            join VELTO_PCP.ORDEM_PRODUCAO OPT
+                                              on OPT.ID_ORDEM_PRODUCAO = PDT.ID_ORDEM_PRODUCAO
+                                           where OPT.ID_TABELA_PCP = :ID_TABELA_PCP))
+select /*PRG #7867*/ X.DESCRICAO,
+       X.RASTREABILIDADE,
+       X.DATA_ABATE,
+       X.DATA_PRODUCAO,
+       X.CERTIFICADO_SANITARIO,
+       X.SIGLA as HABILITACAO,
+       COUNT(*) as TOTAL,
+       SUM(X.PESO) as PESO,
+       X.SIF
+  from (select distinct 1 as ORDEM,
+               DA.TIPO_DESTINO as TIPO,
+               NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) as ID_DESTINO_ABATE,
+               NVL(TR.SIGLA, DA.SIGLA) as SIGLA,
+               COALESCE(TR.SIF, LE.CODIGO_SIF, EMP.SIF) as SIF,
+               F.REFERENCIA_RASTREABILIDADE,
+               :DATA_PRODUCAO as DATA_PRODUCAO,
+               NVL(DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO'), '')
+               || NVL(case when NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO) = 1 then ' MATURADO' end, '') as DESCRICAO,
+               R.SEQUENCIA_ABATE,
+               NVL(R.DATA_ABATE, LE.DATA_ABATE) as DATA_ABATE,
+               TRUNC(PD.DATA_MOVIMENTO) as DATA_MOVIMENTO,
+               PRC.DESCRICAO as PROCEDENCIA,
+               NVL(PD.PESO, 0) as PESO,
+               NVL(TR.CLASSIFICADO_ABATE, DA.CLASSIFICADO_ABATE) as CLASSIFICADO_ABATE,
+               NVL(TR.CLASSIFICACAO_RASTREABILIDADE, DA.CLASSIFICACAO_RASTREABILIDADE) as CLASSIFICACAO_RASTREABILIDADE,
+               PD.ID_PESAGEM_DESOSSA,
+               TP.ID_TABELA_PCP as OP,
+               OP.NUMERO_CERTIFICADO as CERTIFICADO_SANITARIO,
+               VELTO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(LP.CODIGO_EMPRESA,
+                                                                     COALESCE(OP.SIF, LP.SIF, EMP.SIF),
+                                                                     COALESCE(R.DATA_ABATE, TR.DATA_ABATE, LE.DATA_ABATE))
+                 as RASTREABILIDADE
+          from VELTO_PEC.PESAGEM_DESOSSA PD
+          join VELTO_PCP.ORDEM_PRODUCAO OP on PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
+          join VELTO_PCP.TABELA_PCP TP on OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
+          join VELTO_PCP.LINHA_PRODUCAO LP on TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
+          join VELTO_FIS.EMPRESA EMP on LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+          join VELTO_PCP.PROCEDENCIA PRC on OP.ID_PROCEDENCIA = PRC.ID_PROCEDENCIA
+          join VELTO_PCP.LOTE_ENTRADA LE on PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+          left join VELTO_PCP.QUARTEIO Q on LE.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          left join TR on Q.ID_LOTE_ENTRADA = TR.ID_LOTE_ENTRADA
+          join VELTO_VEN.PRODUTO P on PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+          join VELTO_MAT.MATERIAL M on P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+          join VELTO_PCP.FAMILIA_MATERIA_PRIMA FMP on M.CODIGO_MATERIAL = FMP.CODIGO_MATERIAL
+          join VELTO_PCP.FAMILIA F on FMP.ID_FAMILIA = F.ID_FAMILIA
+          left join VELTO_PCP.GRUPO_MATERIA_PRIMA GM on PD.SEQUENCIAL_PRODUTO = GM.SEQUENCIAL_PRODUTO
+          left join VELTO_PCP.GRUPO GR on GM.ID_GRUPO = GR.ID_GRUPO and GR.ID_FAMILIA = F.ID_FAMILIA
+          left join VELTO_PEC.REGISTRO_ABATE R on PD.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
+          left join VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM HI
+            on R.ID_REGISTRO_ABATE = HI.ID_REGISTRO_ABATE
+           and NVL(HI.BANDA, 1) = 1
+          left join VELTO_PEC.HISTORICO_ABERTURA_CAMARA HC
+            on HI.ID_HISTORICO_ABERTURA_CAMARA = HC.ID_HISTORICO_ABERTURA_CAMARA
+          left join VELTO_PEC.LOTE_ABATE LA on R.ID_LOTE_ABATE = LA.ID_LOTE_ABATE
+          left join VELTO_PEC.PARAMETROS PAR on PAR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+          left join VELTO_PEC.DESTINO_ABATE DA
+            on DA.ID_DESTINO_ABATE = NVL(LA.ID_DESTINO_ABATE, TR.ID_DESTINO_ABATE)
+         where TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           and (:CODIGO_PRODUTO = 0 or P.CODIGO_PRODUTO = :CODIGO_PRODUTO)
+           and (:ID_LINHA_PRODUCAO = 0 or LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
+           and not exists (select 1 from VELTO.CLAUSULA_IN C4 where C4.CHAVE = 4 and C4.NUMERO = TP.ID_TABELA_PCP)
+           and OP.ID_TABELA_PCP in
+               (select L.ID_TABELA_PCP
+                  from VELTO_PCP.LOTE_ENTRADA L
+                  join VELTO_PCP.LINHA_PRODUCAO LL on LL.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO
+                  join VELTO_FIS.EMPRESA LEMP on LEMP.CODIGO_EMPRESA = LL.CODIGO_EMPRESA
+                  join VELTO_PCP.ITEM_TABELA_PCP LI on LI.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
+                  left join VELTO_VEN.ORDEM_VENDA LO on LO.ID_ORDEM_VENDA = LI.ID_ORDEM_VENDA
+                  left join VELTO_PEC.DESTINO_ABATE LD on LD.ID_DESTINO_ABATE = LO.ID_DESTINO_ABATE
+                  join VELTO_VEN.PRODUTO LPR on LPR.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO
+                  left join VELTO_VEN.TIPO_CONSERVACAO LTC on LTC.ID_TIPO_CONSERVACAO = LPR.ID_TIPO_CONSERVACAO
+                  left join VELTO_PCP.GRUPO LG on LG.ID_GRUPO = LPR.ID_GRUPO
+                 where L.ID_TABELA_PCP in (select C1.NUMERO from VELTO.CLAUSULA_IN C1 where C1.CHAVE = 1)
+                   and (:ID_LINHA_PRODUCAO = 0 or L.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
+                   and L.DATA_PRODUCAO = :DATA_PRODUCAO
+                   and :AGRUPAR_HABILITACAO = 1
+                   and (:FILTRAR_DATA_ABATE = 0 or L.DATA_ABATE between :DATA_ABATE_INICIAL and :DATA_ABATE_FINAL)
+                   and (:FILTRAR_DESTINO = 0
+                        or NVL(LD.SIGLA, 'MI') in (select C3.CARACTER from VELTO.CLAUSULA_IN C3 where C3.CHAVE = 3))
+                   -- not a return; a lot without a movement kind is left out, as a plain inequality would
+                   and NVL2(L.ESPECIE_MOVIMENTO, DECODE(L.ESPECIE_MOVIMENTO, 'DEV', 0, 1), 0) = 1)
+           and R.PROCEDENCIA_FINAL is null
+        union all
+        select distinct 1 as ORDEM,
+               DA.TIPO_DESTINO as TIPO,
+               NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) as ID_DESTINO_ABATE,
+               NVL(TR.SIGLA, DA.SIGLA) as SIGLA,
+               COALESCE(TR.SIF, LE.CODIGO_SIF, EMP.SIF) as SIF,
+               F.REFERENCIA_RASTREABILIDADE,
+               :DATA_PRODUCAO as DATA_PRODUCAO,
+               NVL(DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO'), '')
+               || NVL(case when NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO) = 1 then ' MATURADO' end, '') as DESCRICAO,
+               R.SEQUENCIA_ABATE,
+               NVL(R.DATA_ABATE, LE.DATA_ABATE) as DATA_ABATE,
+               TRUNC(PD.DATA_MOVIMENTO) as DATA_MOVIMENTO,
+               PRC.DESCRICAO as PROCEDENCIA,
+               NVL(PD.PESO, 0) as PESO,
+               NVL(TR.CLASSIFICADO_ABATE, DA.CLASSIFICADO_ABATE) as CLASSIFICADO_ABATE,
+               NVL(TR.CLASSIFICACAO_RASTREABILIDADE, DA.CLASSIFICACAO_RASTREABILIDADE) as CLASSIFICACAO_RASTREABILIDADE,
+               PD.ID_PESAGEM_DESOSSA,
+               TP.ID_TABELA_PCP as OP,
+               OP.NUMERO_CERTIFICADO as CERTIFICADO_SANITARIO,
+               VELTO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(LP.CODIGO_EMPRESA, NVL(LP.SIF, EMP.SIF),
+                                                                     R.DATA_ABATE)
+                 as RASTREABILIDADE
+          from VELTO_PEC.PESAGEM_DESOSSA PD
+          join VELTO_PCP.ORDEM_PRODUCAO OP on PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
+          join VELTO_PCP.TABELA_PCP TP on OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
+          join VELTO_PCP.LINHA_PRODUCAO LP on TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
+          join VELTO_FIS.EMPRESA EMP on LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+          join VELTO_PCP.PROCEDENCIA PRC on OP.ID_PROCEDENCIA = PRC.ID_PROCEDENCIA
+          join VELTO_PCP.LOTE_ENTRADA LE on PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+          left join VELTO_PCP.QUARTEIO Q on LE.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+          left join TR on Q.ID_LOTE_ENTRADA = TR.ID_LOTE_ENTRADA
+          join VELTO_VEN.PRODUTO P on PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+          join VELTO_MAT.MATERIAL M on P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+          join VELTO_PCP.FAMILIA_MATERIA_PRIMA FMP on M.CODIGO_MATERIAL = FMP.CODIGO_MATERIAL
+          join VELTO_PCP.FAMILIA F on FMP.ID_FAMILIA = F.ID_FAMILIA
+          left join VELTO_PCP.GRUPO_MATERIA_PRIMA GM on PD.SEQUENCIAL_PRODUTO = GM.SEQUENCIAL_PRODUTO
+          left join VELTO_PCP.GRUPO GR on GM.ID_GRUPO = GR.ID_GRUPO and GR.ID_FAMILIA = F.ID_FAMILIA
+          left join VELTO_PEC.REGISTRO_ABATE R on PD.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
+          left join VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM HI
+            on R.ID_REGISTRO_ABATE = HI.ID_REGISTRO_ABATE
+           and NVL(HI.BANDA, 1) = 1
+          left join VELTO_PEC.HISTORICO_ABERTURA_CAMARA HC
+            on HI.ID_HISTORICO_ABERTURA_CAMARA = HC.ID_HISTORICO_ABERTURA_CAMARA
+          left join VELTO_PEC.LOTE_ABATE LA on R.ID_LOTE_ABATE = LA.ID_LOTE_ABATE
+          left join VELTO_PEC.PARAMETROS PAR on PAR.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+          left join VELTO_PEC.DESTINO_ABATE DA
+            on DA.ID_DESTINO_ABATE = COALESCE(LE.PROCEDENCIA,
+                                            case
+                                              when NVL(PAR.UTILIZA_DESCLASSIFICACAO_BANDA, 0) = 1
+                                              then case when Q.BANDA = 1 then R.PROCEDENCIA_FINAL
+                                                        else R.PROCEDENCIA_FINAL_B end
+                                              else R.PROCEDENCIA_FINAL
+                                            end,
+                                            LA.ID_DESTINO_ABATE)
+         where TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           and (:CODIGO_PRODUTO = 0 or P.CODIGO_PRODUTO = :CODIGO_PRODUTO)
+           and (:ID_LINHA_PRODUCAO = 0 or LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
+           and not exists (select 1 from VELTO.CLAUSULA_IN C4 where C4.CHAVE = 4 and C4.NUMERO = TP.ID_TABELA_PCP)
+           and OP.ID_TABELA_PCP in
+               (select L.ID_TABELA_PCP
+                  from VELTO_PCP.LOTE_ENTRADA L
+                  join VELTO_PCP.LINHA_PRODUCAO LL on LL.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO
+                  join VELTO_FIS.EMPRESA LEMP on LEMP.CODIGO_EMPRESA = LL.CODIGO_EMPRESA
+                  join VELTO_PCP.ITEM_TABELA_PCP LI on LI.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
+                  left join VELTO_VEN.ORDEM_VENDA LO on LO.ID_ORDEM_VENDA = LI.ID_ORDEM_VENDA
+                  left join VELTO_PEC.DESTINO_ABATE LD on LD.ID_DESTINO_ABATE = LO.ID_DESTINO_ABATE
+                  join VELTO_VEN.PRODUTO LPR on LPR.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO
+                  left join VELTO_VEN.TIPO_CONSERVACAO LTC on LTC.ID_TIPO_CONSERVACAO = LPR.ID_TIPO_CONSERVACAO
+                  left join VELTO_PCP.GRUPO LG on LG.ID_GRUPO = LPR.ID_GRUPO
+                 where L.ID_TABELA_PCP in (select C1.NUMERO from VELTO.CLAUSULA_IN C1 where C1.CHAVE = 1)
+                   and (:ID_LINHA_PRODUCAO = 0 or L.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
+                   and L.DATA_PRODUCAO = :DATA_PRODUCAO
+                   and :AGRUPAR_HABILITACAO = 1
+                   and (:FILTRAR_DATA_ABATE = 0 or L.DATA_ABATE between :DATA_ABATE_INICIAL and :DATA_ABATE_FINAL)
+                   and (:FILTRAR_DESTINO = 0
+                        or NVL(LD.SIGLA, 'MI') in (select C3.CARACTER from VELTO.CLAUSULA_IN C3 where C3.CHAVE = 3))
+                   -- not a return; a lot without a movement kind is left out, as a plain inequality would
+                   and NVL2(L.ESPECIE_MOVIMENTO, DECODE(L.ESPECIE_MOVIMENTO, 'DEV', 0, 1), 0) = 1)
+           and R.PROCEDENCIA_FINAL is not null
+           and F.REFERENCIA_RASTREABILIDADE is not null
+        union all
+        select distinct 1 as ORDEM,
+               '' as TIPO,
+               null as ID_DESTINO_ABATE,
+               '' as SIGLA,
+               EMP.SIF as SIF,
+               F.REFERENCIA_RASTREABILIDADE,
+               :DATA_PRODUCAO as DATA_PRODUCAO,
+               DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO') as DESCRICAO,
+               R.SEQUENCIA_ABATE,
+               R.DATA_ABATE,
+               TRUNC(PD.DATA_MOVIMENTO) as DATA_MOVIMENTO,
+               PRC.DESCRICAO as PROCEDENCIA,
+               NVL(PD.PESO, 0) as PESO,
+               0 as CLASSIFICADO_ABATE,
+               '' as CLASSIFICACAO_RASTREABILIDADE,
+               PD.ID_PESAGEM_DESOSSA,
+               TP.ID_TABELA_PCP as OP,
+               OP.NUMERO_CERTIFICADO as CERTIFICADO_SANITARIO,
+               VELTO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(LP.CODIGO_EMPRESA, NVL(LP.SIF, EMP.SIF),
+                                                                     R.DATA_ABATE) as RASTREABILIDADE
+          from VELTO_PEC.PESAGEM_DESOSSA PD
+          join VELTO_PCP.ORDEM_PRODUCAO OP on PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
+          join VELTO_PCP.TABELA_PCP TP on OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
+          join VELTO_PCP.LINHA_PRODUCAO LP on TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
+          join VELTO_FIS.EMPRESA EMP on LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+          join VELTO_PCP.PROCEDENCIA PRC on OP.ID_PROCEDENCIA = PRC.ID_PROCEDENCIA
+          join VELTO_VEN.PRODUTO P on PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+          join VELTO_MAT.MATERIAL M on P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+          left join VELTO_PCP.GRUPO GR on P.ID_GRUPO = GR.ID_GRUPO
+          left join VELTO_PCP.FAMILIA F on TP.ID_FAMILIA = F.ID_FAMILIA
+          left join VELTO_PEC.REGISTRO_ABATE R on PD.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE
+         where TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           and exists (select 1 from VELTO.CLAUSULA_IN C4 where C4.CHAVE = 4 and C4.NUMERO = TP.ID_TABELA_PCP)) X
+ group by X.DESCRICAO, X.RASTREABILIDADE, X.CERTIFICADO_SANITARIO, X.SIGLA, X.DATA_ABATE, X.DATA_PRODUCAO, X.SIF
+ order by X.DESCRICAO, X.RASTREABILIDADE, X.CERTIFICADO_SANITARIO, X.SIGLA, X.DATA_ABATE desc, X.DATA_PRODUCAO, X.SIF
