@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libharfbuzz-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils qpdf xvfb xauth
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()
