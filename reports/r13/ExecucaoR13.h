@@ -63,9 +63,6 @@ public:
     qint16 filtrarOP = 0;
     QString listaOPFiltro;
 
-    // Told of each report row the layout reaches.
-    void setAndamento(std::function<void(int row, int rows)> andamento) { m_fonteRelatorio.aoMover = std::move(andamento); }
-
 private:
     void bindRelatorio();
     void bindLegenda();

@@ -5,8 +5,6 @@
 #include "RowSource.h"
 #include "data/DataSet.h"
 
-#include <functional>
-
 namespace r13 {
 
 class FonteDataSet : public engine::RowSource {
@@ -15,15 +13,7 @@ public:
     int rowCount() const override { return m_dataSet.recordCount(); }
     int fieldIndex(const QString &name) const override { return m_dataSet.indexOf(name); }
     QVariant value(int row, int field) const override { return m_dataSet.value(row, field); }
-    void setCurrentRow(int row) override
-    {
-        m_dataSet.moveTo(row);
-        if (aoMover)
-            aoMover(row, m_dataSet.recordCount());
-    }
-
-    // Told of every row the layout reaches (progress of a long report).
-    std::function<void(int row, int rows)> aoMover;
+    void setCurrentRow(int row) override { m_dataSet.moveTo(row); }
 
 private:
     data::DataSet &m_dataSet;
