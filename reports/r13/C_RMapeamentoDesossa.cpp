@@ -147,7 +147,8 @@ double TCF_RMapeamentoDesossa::LinhaEscolhida() const
 
 QStringList TCF_RMapeamentoDesossa::linhasOrdemProducao() const
 {
-    return edtOrdemProducao->toPlainText().split(QLatin1Char('\n'));
+    const QString texto = edtOrdemProducao->toPlainText();
+    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
 }
 
 r13::FiltrosR13 TCF_RMapeamentoDesossa::Filtros() const
