@@ -83,7 +83,7 @@ void Connection::open()
     }
     if (driver == QLatin1String("QSQLITE") && !QFileInfo(m_database).isFile()) {
         throw DatabaseError(
-            QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(m_database));
+            QStringLiteral("Banco de dados não encontrado: \"%1\".").arg(Trecho(m_database)));
     }
 
     m_qtName = QStringLiteral("desossa_%1_%2").arg(m_name).arg(++g_connectionSerial);

@@ -21,4 +21,11 @@ QString maskSecrets(const QString &text)
     return masked;
 }
 
+QString Trecho(const QString &valor, qsizetype maximo)
+{
+    if (valor.size() <= maximo)
+        return valor;
+    return valor.left(maximo) + QStringLiteral("… (%1 caracteres)").arg(valor.size());
+}
+
 } // namespace data

@@ -21,4 +21,8 @@ private:
 // message, a log or a screen.
 QString maskSecrets(const QString &text);
 
+// A value as it goes into a message: a settings text may hold anything, so a long
+// value is cut and says how long it was.
+QString Trecho(const QString &valor, qsizetype maximo = 200);
+
 } // namespace data

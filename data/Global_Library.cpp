@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 
 TGlobal_Library *Global_Library = nullptr;
 
@@ -60,14 +61,16 @@ double EmpresaDoTexto(const QString &texto)
 {
     bool ok = false;
     const double value = QLocale().toDouble(texto.trimmed(), &ok);
-    return ok ? value : 0.0;
+    // "NaN" and "inf" read as numbers but are none.
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(data::Connection &connection)
 {
     const QString rolePassword = validRolePassword();
     data::Query q(connection);
-    q.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + rolePassword);
+    // Quoted: Oracle takes any letters and digits there, also a digit first.
+    q.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY \"") + rolePassword + QLatin1Char('"'));
     q.execute();
     q.setSql(QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"));
     q.execute();
@@ -79,6 +82,8 @@ void TGlobal_Library::DBXConnectionAfterConnect(data::Connection &connection)
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa)
 {
+    if (!std::isfinite(codigo_empresa))
+        throw data::DatabaseError(QStringLiteral("Código de empresa inválido: %1.").arg(codigo_empresa));
     data::Query q(DBXConnection);
     q.setSql(kSetEmpresa);
     q.param(QStringLiteral("empresa")).setFloat(codigo_empresa);

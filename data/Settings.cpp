@@ -1,5 +1,7 @@
 #include "data/Settings.h"
 
+#include "data/Error.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,12 +11,17 @@ namespace data {
 
 namespace {
 
+// A mistyped name must not fall back silently to the embedded database.
 QString driverFromText(const QString &text)
 {
     const QString t = text.trimmed().toLower();
     if (t == QLatin1String("oracle") || t == QLatin1String("qoci"))
         return QStringLiteral("QOCI");
-    return QStringLiteral("QSQLITE");
+    if (t.isEmpty() || t == QLatin1String("sqlite") || t == QLatin1String("qsqlite"))
+        return QStringLiteral("QSQLITE");
+    throw DatabaseError(QStringLiteral("Driver de banco de dados desconhecido: \"%1\" (DESOSSA_DB_DRIVER ou "
+                                       "[modulo] driver). Use \"sqlite\" ou \"oracle\".")
+                            .arg(Trecho(text)));
 }
 
 } // namespace

@@ -137,7 +137,8 @@ struct OpInfo {
 
 class Generator {
 public:
-    Generator(sqlite3 *h, const DemoScale &scale) : h(h), scale(scale), rng{scale.seed} {}
+    Generator(sqlite3 *h, const DemoScale &scale)
+        : h(h), scale(scale), rng{scale.seed}, markets{scale.seed ^ 0x6D61726B657473ULL} {}
 
     void run(const std::function<void(const QString &)> &progress)
     {
@@ -173,6 +174,9 @@ private:
     sqlite3 *h;
     DemoScale scale;
     Rng rng;
+    // Its own stream, so that the quarters sold to many markets change nothing
+    // else of a database made with the same seed.
+    Rng markets;
     std::vector<Company> companies;
     std::map<std::tuple<qint64, qint64, qint64>, OpInfo> ops;  // (company, day, quarter type)
     qint64 nextRecord = 1, nextLot = 1, nextQuartering = 1, nextWeighing = 1, nextOp = 5001, nextOrder = 1,
@@ -438,12 +442,32 @@ private:
                           opt(addressA, addressA != 0), opt(addressB, addressB != 0), opt(finalA, finalA != 0),
                           opt(finalB, finalB != 0), chileA.isEmpty() ? null : Val(chileA),
                           chileB.isEmpty() ? null : Val(chileB)});
+            // About one carcass in ten goes to four to eight markets, so that
+            // "Conforme Para" wraps and its rows grow taller.
+            int wanted = 0;
+            std::vector<qint64> exports{UE, CHI, CHN, RUS, EUA, HIL};
+            if (markets.chance(0.1)) {
+                wanted = markets.between(4, 8);
+                for (size_t i = exports.size(); i > 1; --i) // shuffled by the markets' own stream
+                    std::swap(exports[i - 1], exports[size_t(markets.between(0, int(i) - 1))]);
+            }
             for (int side = 0; side < 2; ++side) {
                 const qint64 main = side == 0 ? effectiveA : effectiveB;
                 const QString band = side == 0 ? QStringLiteral("A") : QStringLiteral("B");
                 registroDestino.add({record, band, main});
-                if (main != LIS && main != MI) registroDestino.add({record, band, qint64(LIS)});
-                if (main != MI) registroDestino.add({record, band, qint64(MI)});
+                if (main == LIS || main == MI) {
+                    // a side downgraded to the general list or the home market stays there
+                    if (main != MI) registroDestino.add({record, band, qint64(MI)});
+                    continue;
+                }
+                registroDestino.add({record, band, qint64(LIS)});
+                registroDestino.add({record, band, qint64(MI)});
+                int count = 3;
+                for (size_t i = 0; i < exports.size() && count < wanted; ++i)
+                    if (exports[i] != main) {
+                        registroDestino.add({record, band, exports[i]});
+                        ++count;
+                    }
             }
             if (rng.chance(0.3))
                 aberturaItem.add({nextOpeningItem++, opening, record, rng.chance(0.5) ? Val(qint64(1)) : null});

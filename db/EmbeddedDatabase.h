@@ -44,6 +44,10 @@ struct Translated {
 // Throws Error for a construct the adapter cannot run faithfully.
 Translated translate(const QString &oracleSql);
 
+// The bind variables of an Oracle statement in order of appearance, one entry per
+// occurrence, upper case, outside texts, quoted names and comments.
+QStringList bindVariables(const QString &oracleSql);
+
 // Opens the database file `path` on `connection` (driver QSQLITE, not yet open),
 // registers the Oracle functions and the host routines for this session and checks
 // the login against the database's users (passwords stored hashed). Throws Error

@@ -37,11 +37,27 @@ void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
 }
 
+// Only a company the session's user may use becomes current; 0 is "no company" (the
+// session's start when the host names none) and opens nothing.
 void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     SessionState *s = session(ctx);
-    if (isNull(argv[0])) s->company.reset();
-    else s->company = valueNumber(argv[0]);
+    if (isNull(argv[0])) {
+        s->company.reset();
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double company = valueNumber(argv[0]);
+    if (!std::isfinite(company))
+        throw Error("ORA-20000: código de empresa inválido.");
+    if (company != 0
+        && s->query(QStringLiteral("SELECT 1 FROM VELTO__USUARIO_EMPRESA WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2"),
+                    {s->user, company})
+               .empty())
+        throw Error(QStringLiteral("ORA-20000: o usuário %1 não tem permissão para usar a empresa %2.")
+                        .arg(s->user, numberText(company))
+                        .toStdString());
+    s->company = company;
     sqlite3_result_null(ctx);
 }
 
@@ -64,6 +80,11 @@ void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
     SessionState *s = session(ctx);
     const QString role = valueText(argv[0]).value_or(QString());
     const QString password = valueText(argv[1]).value_or(QString());
+    ++s->credentialCheck;
+    struct Leave {
+        int &depth;
+        ~Leave() { --depth; }
+    } leave{s->credentialCheck};
     const auto rows = s->query(QStringLiteral("SELECT SENHA FROM VELTO__PAPEL WHERE NOME = ?1"), {role});
     if (rows.empty())
         throw Error(QStringLiteral("ORA-01919: a função '%1' não existe").arg(role).toStdString());

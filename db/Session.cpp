@@ -32,26 +32,41 @@ bool isCredentialTable(const char *table)
     return table && (qstricmp(table, "VELTO__USUARIO") == 0 || qstricmp(table, "VELTO__PAPEL") == 0);
 }
 
-// The role VELTO_USER grants reading the host tables; the credential tables are
-// never open to a session's statements.
-int authorize(void *user, int action, const char *a1, const char *, const char *, const char *)
+bool isHostObject(const char *table) { return table && qstrnicmp(table, "VELTO", 5) == 0; }
+
+bool isKeyTable(const char *table, const char *database)
+{
+    return table && qstricmp(table, "VELTO__CLAUSULA_IN") == 0 && database && qstricmp(database, "temp") == 0;
+}
+
+// The one gate of a session, as the plant's grants are: the role VELTO_USER reads the
+// host tables and writes the key table; the host routines read what they need; the
+// credential tables open only to the role check itself. Nothing changes the schema,
+// attaches a file or changes a setting once the session is open.
+int authorize(void *user, int action, const char *a1, const char *a2, const char *database, const char *)
 {
     const auto *s = static_cast<const SessionState *>(user);
-    if (s->internalDepth > 0) return SQLITE_OK;
     switch (action) {
-    case SQLITE_READ:
-        if (isCredentialTable(a1)) return SQLITE_DENY;
-        if (!s->roleEnabled && a1 && qstrnicmp(a1, "VELTO", 5) == 0 && qstricmp(a1, "VELTO__CLAUSULA_IN") != 0)
-            return SQLITE_DENY;
+    case SQLITE_SELECT:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
         return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        // Native-pointer and extension-loading functions are never a report's business.
+        return a2 && (qstricmp(a2, "load_extension") == 0 || qstricmp(a2, "fts3_tokenizer") == 0) ? SQLITE_DENY
+                                                                                                     : SQLITE_OK;
+    case SQLITE_READ:
+        if (isCredentialTable(a1)) return s->credentialCheck > 0 ? SQLITE_OK : SQLITE_DENY;
+        if (s->internalDepth > 0 || !isHostObject(a1)) return SQLITE_OK;
+        return s->roleEnabled ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_ALTER_TABLE:
-        return isCredentialTable(a1) ? SQLITE_DENY : SQLITE_OK;
+        return s->internalDepth == 0 && s->roleEnabled && isKeyTable(a1, database) ? SQLITE_OK : SQLITE_DENY;
     default:
-        return SQLITE_OK;
+        // DDL of every kind, ATTACH, DETACH, PRAGMA, ANALYZE, REINDEX, virtual tables.
+        return SQLITE_DENY;
     }
 }
 
@@ -74,6 +89,31 @@ void exec(sqlite3 *h, const QString &sql)
         sqlite3_free(message);
         throw Error(text.toStdString());
     }
+}
+
+// The first reads of a session tell a foreign, damaged or locked file apart; the user
+// gets that in Portuguese, with the file's name.
+QString openFailure(sqlite3 *h, const QString &path, const QString &message)
+{
+    switch (sqlite3_errcode(h)) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido ou está corrompido.").arg(path);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco %1 está bloqueado por outro programa; tente de novo em instantes.").arg(path);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Sem permissão para abrir o banco %1.").arg(path);
+    case SQLITE_ERROR:
+        if (message.startsWith(QLatin1String("no such table")))
+            return QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(path);
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("Não foi possível abrir o banco %1: %2").arg(path, message);
 }
 
 const QString kLoginRefused = QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado");
@@ -105,22 +145,22 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
         sqlite3_trace_v2(h, SQLITE_TRACE_CLOSE, onTrace, state);
         registerOracleFunctions(h, state);
         registerHostRoutines(h, state);
-        // Report statements read large joins: a bigger page cache and memory-mapped reads.
-        // Every join column the reports use has an index; without them the planner is
-        // tempted by automatic indexes into putting the small tables outermost, and the
-        // report joins then repeat the whole weighing scan once per small-table row.
-        exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
-                               "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY; "
-                               "PRAGMA automatic_index = OFF;"));
-        exec(h, sessionStatements());
-
-        const QString login = user.trimmed().toUpper();
         std::vector<std::vector<QVariant>> rows;
         try {
-            rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"), {login});
-        } catch (const Error &) {
-            throw Error(QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(path).toStdString());
+            // Report statements read large joins: a bigger page cache and memory-mapped reads.
+            // Every join column the reports use has an index; without them the planner is
+            // tempted by automatic indexes into putting the small tables outermost, and the
+            // report joins then repeat the whole weighing scan once per small-table row.
+            exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
+                                   "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY; "
+                                   "PRAGMA automatic_index = OFF;"));
+            exec(h, sessionStatements());
+            rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"),
+                                {user.trimmed().toUpper()});
+        } catch (const Error &e) {
+            throw Error(openFailure(h, path, QString::fromUtf8(e.what())).toStdString());
         }
+        const QString login = user.trimmed().toUpper();
         if (rows.empty() || rows[0][1].toInt() != 1 || !verifyPassword(password, rows[0][0].toString()))
             throw Error(kLoginRefused.toStdString());
         state->user = login;

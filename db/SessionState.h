@@ -18,6 +18,7 @@ struct SessionState {
     bool roleEnabled = false;          // SET ROLE VELTO_USER succeeded
     QString dateMask;                  // the session's NLS date format
     int internalDepth = 0;             // > 0 while a host routine reads its own tables
+    int credentialCheck = 0;           // > 0 while the role check reads the role's digest
     QHash<QString, sqlite3_stmt *> statements;  // host routines' prepared statements
 
     // Results of host routines that a report asks for row after row with the same

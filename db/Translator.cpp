@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace db {
@@ -41,6 +42,12 @@ QString redacted(const QString &sql)
     throw Error(QStringLiteral("Instrução não suportada pelo banco embutido (%1):\n%2")
                     .arg(why, redacted(sql))
                     .toStdString());
+}
+
+// An error Oracle itself raises for this statement, with its code.
+[[noreturn]] void oracleError(const QString &message, const QString &sql)
+{
+    throw Error(QStringLiteral("%1\n%2").arg(message, redacted(sql)).toStdString());
 }
 
 // Qt's driver takes ":word" for a placeholder even inside a comment.
@@ -600,8 +607,14 @@ private:
 
 Translated checked(Translated t, const QString &oracleSql)
 {
-    thread_local CatalogCheck catalog;
-    const QString problem = catalog.problem(t.sql);
+    // One catalogue for the process, not one per thread: a thread_local with a
+    // destructor would keep the library loaded after the host unloads it.
+    static CatalogCheck catalog;
+    static std::mutex guard;
+    const QString problem = [&] {
+        const std::lock_guard<std::mutex> lock(guard);
+        return catalog.problem(t.sql);
+    }();
     if (!problem.isEmpty()) fail(problem, oracleSql);
     return t;
 }
@@ -611,6 +624,14 @@ Translated translateUnchecked(const QString &oracleSql);
 } // namespace
 
 Translated translate(const QString &oracleSql) { return checked(translateUnchecked(oracleSql), oracleSql); }
+
+QStringList bindVariables(const QString &oracleSql)
+{
+    QStringList names;
+    for (const Token &t : tokenize(oracleSql))
+        if (t.kind == Kind::Bind) names << upper(t.text);
+    return names;
+}
 
 namespace {
 
@@ -628,14 +649,18 @@ Translated translateUnchecked(const QString &oracleSql)
 
     Translated result;
     if (isIdent(tokens[0], "SET") && tokens.size() > 1 && isIdent(tokens[1], "ROLE")) {
-        // SET ROLE name IDENTIFIED BY password; an unquoted password reads in upper case.
+        // SET ROLE name IDENTIFIED BY password. Passwords compare with their case; an
+        // unquoted one must be a name (a letter first).
         static const QRegularExpression form(
             QStringLiteral("^\\s*SET\\s+ROLE\\s+(\\w+)\\s+IDENTIFIED\\s+BY\\s+(?:\"([^\"]*)\"|([^\\s;\"]+))\\s*;?\\s*$"),
             QRegularExpression::CaseInsensitiveOption);
         const auto m = form.match(oracleSql);
         if (!m.hasMatch())
             fail(QStringLiteral("SET ROLE sem a forma 'SET ROLE papel IDENTIFIED BY senha'"), oracleSql);
-        const QString password = m.capturedLength(2) > 0 || m.captured(3).isEmpty() ? m.captured(2) : upper(m.captured(3));
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
+        if (m.capturedLength(3) > 0 && !name.match(m.captured(3)).hasMatch())
+            oracleError(QStringLiteral("ORA-00988: senha(s) ausente(s) ou inválida(s)"), oracleSql);
+        const QString password = m.capturedLength(3) > 0 ? m.captured(3) : m.captured(2);
         result.sql = QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)").arg(literal(upper(m.captured(1))), literal(password));
         return result;
     }

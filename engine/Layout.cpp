@@ -170,11 +170,13 @@ private:
     double layoutContainer(const ElementContainer &container, double originX, double designHeight, bool grow,
                            Block &out);
     void measure(std::vector<Placed> &placed, size_t i, double originX);
-    void buildElement(Placed &pl, double originX, double finalHeight, Block &out);
+    void buildElement(Placed &pl, double originX, double finalHeight, bool parentGrew, Block &out);
     QString textOf(const Element &e) const;
     // Returns the number of lines laid out (0 for an empty text).
+    // A caption wider than its box (by the metrics, a hair) prints whole; a
+    // value is cut at its cell's sides (`clipValue`), never by characters.
     int addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
-                 bool autoSize, bool wordWrap, quint8 flags);
+                 bool autoSize, bool wordWrap, quint8 flags, bool clipValue = true);
 
     // Field of the current row, the field's position looked up once.
     QVariant fieldValue(const QString &field, int row)
@@ -492,48 +494,6 @@ QString Generator::textOf(const Element &e) const
     }
 }
 
-// The part of `text` that a box of `width` shows: characters that start
-// outside the box are dropped (for right-aligned text, those that end before
-// its left edge); a glyph cut by the edge stays whole.
-static QString fitWidth(TextShaper &shaper, int face, double sizeMm, const QString &text, double width, Align align)
-{
-    const double full = shaper.widthEm(face, text) * sizeMm;
-    if (full <= width + kEps)
-        return text;
-    if (align == Align::Right) {
-        double fromRight = 0;
-        int i = int(text.size());
-        while (i > 0 && fromRight < width - kEps) {
-            fromRight += shaper.widthEm(face, QStringView(text).mid(i - 1, 1)) * sizeMm;
-            --i;
-        }
-        return text.mid(i);
-    }
-    double x = 0;
-    int i = 0;
-    for (; i < text.size(); ++i) {
-        if (x >= width - kEps)
-            break;
-        x += shaper.widthEm(face, QStringView(text).mid(i, 1)) * sizeMm;
-    }
-    if (align == Align::Center) {
-        // centred text overflows both sides; keep the characters whose start is inside
-        double pos = (width - full) / 2;
-        int first = 0;
-        while (first < text.size() && pos < -kEps) {
-            pos += shaper.widthEm(face, QStringView(text).mid(first, 1)) * sizeMm;
-            ++first;
-        }
-        int last = first;
-        while (last < text.size() && pos < width - kEps) {
-            pos += shaper.widthEm(face, QStringView(text).mid(last, 1)) * sizeMm;
-            ++last;
-        }
-        return text.mid(first, last - first);
-    }
-    return text.left(i);
-}
-
 // Greedy word wrap; a word wider than the line breaks between characters.
 static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, const QString &para, double width)
 {
@@ -582,7 +542,7 @@ static QStringList wrapParagraph(TextShaper &shaper, int face, double sizeMm, co
 }
 
 int Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
-                        bool autoSize, bool wordWrap, quint8 flags)
+                        bool autoSize, bool wordWrap, quint8 flags, bool clipValue)
 {
     auto &shaper = TextShaper::instance();
     const int face = shaper.faceFor(font);
@@ -612,6 +572,7 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
             x = lineBox.left() + (lineBox.width() - w) / 2;
         p.originX = float(x);
         p.baseline = float(lineBox.top() + shaper.ascent(face) * sizeMm);
+        p.clipped = clipValue && w > lineBox.width() + kEps;
         b.items.push_back(p);
         b.flags.push_back(flags);
     };
@@ -635,7 +596,7 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
         if (nl >= 0)
             first = first.left(nl);
         first.remove(u'\r');
-        emitLine(fitWidth(shaper, face, sizeMm, first, box.width(), align), box);
+        emitLine(first, box);
         return 1;
     }
     const QStringList lines = text.split(u'\n');
@@ -754,14 +715,17 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
     pl.done = true;
 }
 
-void Generator::buildElement(Placed &pl, double originX, double finalHeight, Block &out)
+void Generator::buildElement(Placed &pl, double originX, double finalHeight, bool parentGrew, Block &out)
 {
     const Element &e = *pl.element;
     Block &c = out;
     const double y0 = pl.top;
     const int element = m_engine.elementIndex(&e);
     const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
-    const double h = e.stretchWithParent ? std::max(0.0, finalHeight - pl.top) : pl.height;
+    // Stretching with the parent keeps the design height (within the parent)
+    // until the parent grows; then the element reaches the parent's bottom.
+    const double toBottom = std::max(0.0, finalHeight - pl.top);
+    const double h = !e.stretchWithParent ? pl.height : parentGrew ? toBottom : std::min(pl.height, toBottom);
     const double w = sane(e.width, 0, kMaxSize);
     const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
     const size_t before = c.items.size();
@@ -794,7 +758,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, Blo
         const auto &l = static_cast<const Label &>(e);
         addBackground(l.background);
         addText(c, l, l.font, l.caption, QRectF(x, y0, w, h), l.alignment, l.autoSize, l.wordWrap,
-                Atom | reprint);
+                Atom | reprint, false);
         break;
     }
     case ElementKind::DataText: {
@@ -937,7 +901,7 @@ double Generator::layoutContainer(const ElementContainer &container, double orig
     const double height = grow ? std::min(kMaxSize, std::max(design, contentBottom)) : design;
     const size_t first = out.items.size();
     for (Placed &pl : placed)
-        buildElement(pl, originX, height, out);
+        buildElement(pl, originX, height, height > design + kEps, out);
     // Text and images are atoms one by one; a growing band may be cut between
     // them. (Content of regions and sub-reports brought its atoms along.)
     for (size_t i = first; i < out.items.size(); ++i)
@@ -1410,6 +1374,7 @@ void LayoutEngine::resolvePending()
             p.glyphCount = qint32(page.glyphs.size()) - p.glyphStart;
             page.text += text;
             p.textLength = qint32(text.size());
+            p.clipped = w > p.box.width() + kEps;
             if (p.align == Align::Right)
                 p.originX = float(p.box.right() - w);
             else if (p.align == Align::Center)

@@ -46,10 +46,10 @@ QString dumpPageModel(const PageModel &model)
                     style += QStringLiteral(" bold");
                 if (f.italic)
                     style += QStringLiteral(" italic");
-                out += QStringLiteral("text  %1 x=%2 y=%3 w=%4 h=%5 %6 %7 %8%9 \"%10\"\n")
+                out += QStringLiteral("text  %1 x=%2 y=%3 w=%4 h=%5 %6 %7 %8%9 \"%10\"%11\n")
                            .arg(name, mm(p.box.x()), mm(p.box.y()), mm(p.box.width()), mm(p.box.height()),
                                 QLatin1String(alignName(p.align)), f.family, QString::number(p.fontSize), style,
-                                page.textOf(p).toString());
+                                page.textOf(p).toString(), p.clipped ? QStringLiteral(" clip") : QString());
                 break;
             }
             case PrimitiveKind::Rect:

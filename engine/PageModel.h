@@ -33,6 +33,7 @@ struct Primitive {
     Align align = Align::Left;      // text
     quint16 face = 0;               // text: index into PageModel::faces
     bool border = false;            // rect
+    bool clipped = false;           // text wider than its box: drawn whole, cut at the box's sides
     QRgb color = 0xff000000;        // text colour, line colour, rect border colour
     QRgb fill = 0;                  // rect fill; alpha 0: none
     float fontSize = 0;             // text, points
@@ -45,6 +46,14 @@ struct Primitive {
     qint32 image = -1;                      // image: index into PageModel::images
     qint32 element = -1;                    // index into PageModel::elementNames
 };
+
+// Where a clipped text may paint: between its box's left and right edges, and
+// high enough above and below the baseline for any glyph of its size.
+inline QRectF clipArea(const Primitive &p)
+{
+    const double em = p.fontSize * kMmPerPoint;
+    return QRectF(p.box.left(), p.baseline - 2 * em, p.box.width(), 3 * em);
+}
 
 struct Page {
     std::vector<Primitive> items;  // in drawing order
@@ -81,6 +90,7 @@ struct PageModel {
 // One line per primitive, pages in order:
 //   page 1
 //   text  <element> x=12.34 y=5.00 w=20.00 h=3.44 <align> Arial 8 bold "text"
+//   text  <element> ... "text wider than its box" clip
 //   rect  <element> x=... y=... w=... h=... fill=#eeeeee border=0.75
 //   line  <element> x1=... y1=... x2=... y2=... w=0.50
 //   image <element> x=... y=... w=... h=... 120x40

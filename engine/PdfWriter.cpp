@@ -417,6 +417,18 @@ void writePdf(const PageModel &model, QIODevice &device)
                 const auto g = page.glyphsOf(p);
                 const QStringView text = page.textOf(p);
                 const bool oneToOne = text.size() == qsizetype(g.size());
+                // A clipped text keeps every glyph in the text layer; the clip
+                // only hides what passes the box's sides.
+                const int savedFace = curFace;
+                const float savedSize = curSize;
+                const QRgb savedFill = curFill;
+                if (p.clipped) {
+                    const QRectF area = clipArea(p);
+                    content += "q ";
+                    num(content, area.x() * kPt), num(content, (H - area.bottom()) * kPt);
+                    num(content, area.width() * kPt), num(content, area.height() * kPt);
+                    content += "re W n\n";
+                }
                 fillColour(p.color);
                 content += "BT ";
                 if (p.face != curFace || p.fontSize != curSize) {
@@ -442,6 +454,13 @@ void writePdf(const PageModel &model, QIODevice &device)
                     }
                 }
                 content += ">Tj ET\n";
+                if (p.clipped) {
+                    // Q restores the font and colour set before q.
+                    content += "Q\n";
+                    curFace = savedFace;
+                    curSize = savedSize;
+                    curFill = savedFill;
+                }
                 break;
             }
             }

@@ -107,7 +107,16 @@ void renderPage(const PageModel &model, int pageIndex, QPainter &painter, double
             run.setGlyphIndexes(ids);
             run.setPositions(positions);
             painter.setPen(QColor::fromRgba(p.color));
-            painter.drawGlyphRun(QPointF(0, 0), run);
+            if (p.clipped) {
+                const QRectF area = clipArea(p);
+                painter.save();
+                painter.setClipRect(QRectF(area.x() * k, area.y() * k, area.width() * k, area.height() * k),
+                                    Qt::IntersectClip);
+                painter.drawGlyphRun(QPointF(0, 0), run);
+                painter.restore();
+            } else {
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            }
             break;
         }
         }

@@ -84,8 +84,9 @@ public:
     // counts as zero high at its top.
     Element *placedBelow = nullptr;
 
-    // Shapes, lines and regions: take the full height of the band or region
-    // that holds them, from their top down (vertical rules of a growing row).
+    // Shapes, lines and regions: keep their design height while the band or
+    // region that holds them keeps its own; when it grows, they reach its
+    // bottom (vertical rules of a growing row, a frame around a memo).
     bool stretchWithParent = false;
 
     // Printed again at the top of the continuation when its band overflows

@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 JanelaHospedeiro::JanelaHospedeiro(const QString &biblioteca, const QString &arquivoConfig, QWidget *parent)
@@ -75,8 +76,7 @@ QString JanelaHospedeiro::servidor() const
 bool JanelaHospedeiro::inicia()
 {
     if (!QFileInfo::exists(m_arquivoConfig)) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Arquivo de configuração não encontrado:\n%1").arg(m_arquivoConfig));
+        falha(QStringLiteral("Arquivo de configuração não encontrado:\n%1").arg(m_arquivoConfig));
         return false;
     }
     // The module reads its own settings (driver, role password) from the same file
@@ -85,9 +85,7 @@ bool JanelaHospedeiro::inicia()
         qputenv("DESOSSA_CONFIG", QFileInfo(m_arquivoConfig).absoluteFilePath().toLocal8Bit());
 
     if (!m_biblioteca.load()) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Não foi possível carregar o módulo de relatórios:\n%1")
-                                  .arg(m_biblioteca.errorString()));
+        falha(QStringLiteral("Não foi possível carregar o módulo de relatórios:\n%1").arg(m_biblioteca.errorString()));
         return false;
     }
     m_dbSync = reinterpret_cast<DBSyncXE_t>(m_biblioteca.resolve("DBSyncXE"));
@@ -98,9 +96,7 @@ bool JanelaHospedeiro::inicia()
     m_libExit = reinterpret_cast<LibExit_t>(m_biblioteca.resolve("LibExit"));
     m_ultimoErro = reinterpret_cast<UltimoErro_t>(m_biblioteca.resolve("UltimoErro"));
     if (!m_dbSync || !m_setEmpresa || !m_r13v6 || !m_r13v7 || !m_r20 || !m_libExit || !m_ultimoErro) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("A biblioteca %1 não é o módulo de relatórios esperado.")
-                                  .arg(m_biblioteca.fileName()));
+        falha(QStringLiteral("A biblioteca %1 não é o módulo de relatórios esperado.").arg(m_biblioteca.fileName()));
         m_biblioteca.unload();
         return false;
     }
@@ -109,9 +105,18 @@ bool JanelaHospedeiro::inicia()
     if (!confere(m_dbSync(0, 0, texto.constData()), QStringLiteral("conectar ao banco de dados")))
         return false;
     QSettings ini(m_arquivoConfig, QSettings::IniFormat);
-    m_situacao->setText(QStringLiteral("Conectado a %1 como %2, empresa %3.\nUse o menu Relatórios.")
-                            .arg(servidor(), ini.value(QStringLiteral("conexao/usuario")).toString(),
-                                 ini.value(QStringLiteral("conexao/empresa_padrao")).toString()));
+    m_empresaAtual = ini.value(QStringLiteral("conexao/empresa_padrao")).toInt();
+    // The plant system offers only the companies the user may use.
+    try {
+        m_empresas = LeEmpresasPermitidas(servidor(), ini.value(QStringLiteral("conexao/usuario")).toString(),
+                                          ini.value(QStringLiteral("conexao/senha")).toString());
+    } catch (const std::exception &erro) {
+        m_empresas.clear();
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Não foi possível ler as empresas permitidas:\n%1")
+                                 .arg(QString::fromUtf8(erro.what())));
+    }
+    mostraSituacao();
     statusBar()->showMessage(QStringLiteral("Módulo: %1").arg(m_biblioteca.fileName()));
     return true;
 }
@@ -121,10 +126,15 @@ bool JanelaHospedeiro::confere(int status, const QString &acao)
     if (status == 0)
         return true;
     const QString mensagem = m_ultimoErro ? QString::fromUtf8(m_ultimoErro()) : QString();
-    std::fprintf(stderr, "Falha ao %s: %s\n", qPrintable(acao), qPrintable(mensagem));
-    QMessageBox::critical(this, windowTitle(),
-                          QStringLiteral("Falha ao %1:\n%2").arg(acao, mensagem));
+    falha(QStringLiteral("Falha ao %1:\n%2").arg(acao, mensagem));
     return false;
+}
+
+void JanelaHospedeiro::falha(const QString &mensagem)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(QString(mensagem).replace(QStringLiteral(":\n"), QStringLiteral(": "))));
+    if (!m_semCaixas)
+        QMessageBox::critical(this, windowTitle(), mensagem);
 }
 
 void JanelaHospedeiro::abreRelatorio(const QString &relatorio, bool modal)
@@ -140,15 +150,61 @@ void JanelaHospedeiro::abreRelatorio(const QString &relatorio, bool modal)
     confere(entrada(0, modal ? 1 : 0), QStringLiteral("abrir o relatório"));
 }
 
+QString JanelaHospedeiro::situacao() const
+{
+    QSettings ini(m_arquivoConfig, QSettings::IniFormat);
+    QString empresa = QString::number(m_empresaAtual);
+    for (const EmpresaPermitida &e : m_empresas)
+        if (e.codigo == m_empresaAtual)
+            empresa = DescricaoEmpresa(e);
+    return QStringLiteral("Conectado a %1 como %2, empresa %3.\nUse o menu Relatórios.")
+        .arg(servidor(), ini.value(QStringLiteral("conexao/usuario")).toString(), empresa);
+}
+
+void JanelaHospedeiro::mostraSituacao()
+{
+    m_situacao->setText(situacao());
+}
+
 void JanelaHospedeiro::trocaEmpresa()
 {
     if (!m_setEmpresa)
         return;
+    if (m_empresas.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Nenhuma empresa permitida ao usuário."));
+        return;
+    }
+    QStringList itens;
+    int atual = 0;
+    for (const EmpresaPermitida &e : m_empresas) {
+        if (e.codigo == m_empresaAtual)
+            atual = int(itens.size());
+        itens << DescricaoEmpresa(e);
+    }
     bool ok = false;
-    const double empresa = QInputDialog::getDouble(this, QStringLiteral("Empresa"),
-                                                   QStringLiteral("Código da empresa atual:"), 1, 0, 1e9, 0, &ok);
-    if (ok && confere(m_setEmpresa(empresa), QStringLiteral("trocar a empresa")))
-        statusBar()->showMessage(QStringLiteral("Empresa atual: %1").arg(empresa, 0, 'f', 0));
+    const QString escolhida = QInputDialog::getItem(this, QStringLiteral("Empresa"), QStringLiteral("Empresa atual:"),
+                                                    itens, atual, false, &ok);
+    if (ok)
+        defineEmpresa(m_empresas.at(itens.indexOf(escolhida)).codigo);
+}
+
+bool JanelaHospedeiro::defineEmpresa(int codigo)
+{
+    if (!m_setEmpresa)
+        return false;
+    const bool permitida = std::any_of(m_empresas.cbegin(), m_empresas.cend(),
+                                       [codigo](const EmpresaPermitida &e) { return e.codigo == codigo; });
+    if (!permitida) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(codigo));
+        return false;
+    }
+    if (!confere(m_setEmpresa(codigo), QStringLiteral("trocar a empresa")))
+        return false;
+    m_empresaAtual = codigo;
+    mostraSituacao();
+    statusBar()->showMessage(QStringLiteral("Empresa atual: %1").arg(codigo));
+    return true;
 }
 
 void JanelaHospedeiro::finaliza()

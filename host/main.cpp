@@ -78,6 +78,7 @@ int main(int argc, char **argv)
     }
 
     JanelaHospedeiro janela(opcoes.value(modulo), arquivoConfig);
+    janela.setSemCaixas(opcoes.isSet(captura));
     janela.show();
     if (!janela.inicia())
         return 1;

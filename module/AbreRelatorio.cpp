@@ -1,6 +1,7 @@
 #include "module/AbreRelatorio.h"
 
 #include "data/RotinasBanco.h"
+#include "ui/ErrorBox.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <stdexcept>
 
 const QString kAvisoRelogio =
     QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
@@ -59,6 +61,28 @@ void mostraModal(QWidget *janela)
         vigia->removeEventFilter(&filtro);
 }
 
+// A non-modal window returns to the host at once: an error while it shows (its
+// show handler reads the database) goes back to the host as the failure, with no
+// box left waiting and no window left behind.
+void mostraNaoModal(QWidget *janela)
+{
+    QPointer<QWidget> vigia(janela);
+    QStringList mensagens;
+    try {
+        ErrorBoxRecorder gravador;
+        janela->show();
+        mensagens = gravador.messages();
+    } catch (...) {
+        delete vigia.data();
+        throw;
+    }
+    if (mensagens.isEmpty() && vigia)
+        return;
+    delete vigia.data();
+    throw std::runtime_error(mensagens.isEmpty() ? std::string("A janela do relatório não pôde ser aberta.")
+                                                 : mensagens.join(QLatin1Char('\n')).toStdString());
+}
+
 } // namespace
 
 AmbienteAbertura &AmbienteAbreRelatorio()
@@ -87,7 +111,7 @@ void AbreRelatorio(QWidget *janela, bool modal)
     const QDateTime local = ambiente.relogioLocal();
 
     if (!modal) {
-        janela->show();
+        mostraNaoModal(janela);
         return;
     }
 

@@ -33,6 +33,10 @@ int protegido(Passo passo) noexcept
     }
     if (ultimoErro().isEmpty())
         ultimoErro() = QByteArrayLiteral("Erro desconhecido no módulo de relatórios.");
+    // Whatever a message quotes, the host gets a readable length.
+    constexpr qsizetype limite = 4000;
+    if (ultimoErro().size() > limite)
+        ultimoErro() = QString::fromUtf8(ultimoErro()).left(limite).toUtf8() + "…";
     return 1;
 }
 

@@ -6,10 +6,12 @@
 #include "module/AbreRelatorio.h"
 #include "module/ConfiguracaoConexao.h"
 #include "module/FabricaRelatorios.h"
+#include "module/TraducoesQt.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <memory>
+#include <QThread>
+#include <dlfcn.h>
 #include <stdexcept>
 
 QPointer<QWidget> F_RMapeamentoDesossaV6;
@@ -19,27 +21,72 @@ QPointer<QWidget> F_RRastreabilidadeSinteseDesossaV7;
 namespace {
 
 struct EstadoModulo {
-    std::unique_ptr<QApplication> aplicacaoPropria;
+    QApplication *aplicacaoPropria = nullptr;
     QWidget *janelaDona = nullptr;
     bool finalizado = false;
 };
 
+// Never destroyed by the exit handlers: a host that ends without LibExit must not
+// see the module's application torn down after the Qt objects it needs are gone.
 EstadoModulo &estado()
 {
-    static EstadoModulo e;
-    return e;
+    static EstadoModulo *e = new EstadoModulo;
+    return *e;
 }
 
 void exigeAtivo()
 {
     if (estado().finalizado || !Global_Library)
-        throw std::runtime_error("O módulo de relatórios já foi finalizado (LibExit).");
+        throw std::runtime_error("O módulo de relatórios já foi finalizado (LibExit): conecte de novo com DBSyncXE "
+                                 "ou carregue a biblioteca outra vez.");
+}
+
+// Qt objects belong to the thread of the application object: a call from another
+// thread would find no database driver and could not touch a window.
+void exigeThreadDaAplicacao()
+{
+    if (QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+        throw std::runtime_error("O módulo de relatórios só pode ser chamado pela thread principal do programa "
+                                 "(a da interface gráfica).");
 }
 
 bool haTela()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Qt ends the whole process when its X display cannot be opened; the host must only
+// see a failure. The display is tried first through the same library Qt uses.
+void exigeTelaX()
+{
+    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray tela = qgetenv("DISPLAY");
+    if ((!plataforma.isEmpty() && !plataforma.startsWith("xcb")) || tela.isEmpty())
+        return;
+    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        throw std::runtime_error("A biblioteca libxcb.so.1 não está instalada: não é possível abrir a tela "
+                                 + data::Trecho(QString::fromLocal8Bit(tela)).toStdString() + ".");
+    using Conecta = void *(*)(const char *, int *);
+    using TemErro = int (*)(void *);
+    using Desconecta = void (*)(void *);
+    auto conecta = reinterpret_cast<Conecta>(dlsym(xcb, "xcb_connect"));
+    auto temErro = reinterpret_cast<TemErro>(dlsym(xcb, "xcb_connection_has_error"));
+    auto desconecta = reinterpret_cast<Desconecta>(dlsym(xcb, "xcb_disconnect"));
+    bool abriu = false;
+    if (conecta && temErro && desconecta) {
+        void *conexao = conecta(tela.constData(), nullptr);
+        abriu = conexao && temErro(conexao) == 0;
+        if (conexao)
+            desconecta(conexao);
+    }
+    dlclose(xcb);
+    if (!abriu)
+        throw std::runtime_error(QStringLiteral("Não foi possível abrir a tela \"%1\" (DISPLAY) para as janelas dos "
+                                                "relatórios: o servidor gráfico não responde ou recusou a conexão.")
+                                     .arg(data::Trecho(QString::fromLocal8Bit(tela)))
+                                     .toStdString());
 }
 
 void garanteAplicacao()
@@ -51,16 +98,29 @@ void garanteAplicacao()
     }
     if (!haTela())
         throw std::runtime_error("Não há tela disponível para as janelas dos relatórios (DISPLAY não definido).");
+    exigeTelaX();
     static int argc = 1;
     static char nome[] = "relatorios_desossa";
     static char *argv[] = {nome, nullptr};
-    estado().aplicacaoPropria = std::make_unique<QApplication>(argc, argv);
+    estado().aplicacaoPropria = new QApplication(argc, argv);
+}
+
+// A Qt library that only this module brought into the process (Qt SQL, for one)
+// registers clean-up routines with the host's application object; it must stay
+// loaded when the module is unloaded, or the host crashes when its application ends.
+void fixaBibliotecasQt()
+{
+    for (const char *nome : {"libQt6Sql.so.6", "libQt6PrintSupport.so.6", "libQt6Widgets.so.6", "libQt6Gui.so.6",
+                             "libQt6Core.so.6"})
+        if (void *h = dlopen(nome, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(h);
 }
 
 } // namespace
 
 void CarregaModulo()
 {
+    fixaBibliotecasQt();
     CriaMapasIntegracao();
     if (!Global_Library)
         Global_Library = new TGlobal_Library;
@@ -74,8 +134,6 @@ void DescarregaModulo()
     LiberaMapasIntegracao();
     // Unloaded without LibExit: windows may still hang on the module's application,
     // so it is left to the process rather than torn down under them.
-    if (!estado().finalizado)
-        (void)estado().aplicacaoPropria.release();
 }
 
 bool ModuloFinalizado()
@@ -86,9 +144,11 @@ bool ModuloFinalizado()
 QWidget *JanelaDona()
 {
     exigeAtivo();
+    exigeThreadDaAplicacao();
     EstadoModulo &e = estado();
     if (!e.janelaDona) {
         garanteAplicacao();
+        CarregaTraducoesQt();
         e.janelaDona = new QWidget;
         e.janelaDona->setObjectName(QStringLiteral("JanelaDonaRelatorios"));
         CriaDialogosCompartilhados(e.janelaDona);
@@ -98,6 +158,10 @@ QWidget *JanelaDona()
 
 void ConectaBanco(const char *configuracao)
 {
+    exigeThreadDaAplicacao();
+    // After LibExit without unloading, a new DBSyncXE starts the module again.
+    if (estado().finalizado)
+        CarregaModulo();
     exigeAtivo();
     JanelaDona();
     AbreConexaoPrincipal(ConfiguracaoConexao::le(configuracao));
@@ -106,6 +170,7 @@ void ConectaBanco(const char *configuracao)
 void TrocaEmpresa(double empresa)
 {
     exigeAtivo();
+    exigeThreadDaAplicacao();
     Global_Library->SetEmpresa(empresa);
 }
 
@@ -133,6 +198,7 @@ void FinalizaModulo()
     EstadoModulo &e = estado();
     if (e.finalizado)
         return;
+    exigeThreadDaAplicacao();
     LiberaDialogosCompartilhados();
     TGlobal_Library *global = Global_Library;
     Global_Library = nullptr;
@@ -141,6 +207,8 @@ void FinalizaModulo()
     // this library, so they must not outlive it.
     delete e.janelaDona;
     e.janelaDona = nullptr;
-    e.aplicacaoPropria.reset();
+    LiberaTraducoesQt();
+    delete e.aplicacaoPropria;
+    e.aplicacaoPropria = nullptr;
     e.finalizado = true;
 }

@@ -3,8 +3,9 @@
 //
 // Load: the field maps and Global_Library are built, the locale is set; nothing
 // touches the database or creates a window. The first entry point that needs windows
-// makes sure there is a Qt application (the host's, or one of the module's own) and
-// creates the hidden owner window and the shared search dialogs. LibExit releases all
+// makes sure there is a Qt application (the host's, or one of the module's own), gives
+// Qt's own dialogs their Portuguese texts and creates the hidden owner window and the
+// shared search dialogs. LibExit releases all
 // of it; unloading then releases the field maps.
 
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "data/Global_Library.h"
 #include "ui/Abort.h"
 #include "ui/ErrorBox.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -369,6 +370,15 @@ void TCF_PesquisaBase7::keyPressEvent(QKeyEvent *event)
 
 void TCF_PesquisaBase7::showEvent(QShowEvent *event)
 {
+    // The shared dialogs belong to the module's hidden owner window: without
+    // this they would open in the screen's corner, not over the caller, which
+    // is still the active window while the dialog is being shown.
+    if (!event->spontaneous()) {
+        QWidget *chamador = QApplication::activeWindow();
+        if (!chamador && parentWidget())
+            chamador = parentWidget()->window();
+        centreWindow(this, chamador);
+    }
     QDialog::showEvent(event);
     // Runs once the modal loop is up, so that closing from it ends that loop.
     QMetaObject::invokeMethod(

@@ -1,13 +1,14 @@
 #include "C_Global_Form7.h"
 
 #include "Abort.h"
+#include "EditingRules.h"
 #include "ErrorBox.h"
 #include "NumEdit.h"
+#include "WindowPlacement.h"
 #include "ui_C_Global_Form7.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -19,11 +20,6 @@ void paintWhite(QWidget *widget)
     palette.setColor(QPalette::Window, Qt::white);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -89,11 +85,7 @@ void TCF_Global_Form7::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    if (QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreWindow(this);
 }
 
 void TCF_Global_Form7::keyPressEvent(QKeyEvent *event)
@@ -108,7 +100,11 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent *event)
 
 bool TCF_Global_Form7::FormKeyPress(QWidget *focused, QKeyEvent *event)
 {
-    if (!isEnter(event))
+    // Only a plain Enter moves on; Ctrl+Enter and Shift+Enter break the line
+    // in a multi-line field and are left to the control elsewhere.
+    if (editing::breakLine(focused, event))
+        return true;
+    if (!editing::isPlainEnter(event))
         return false;
     if (auto *grid = qobject_cast<QTableView *>(focused)) {
         const QModelIndex current = grid->currentIndex();
@@ -144,6 +140,12 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
         if (control && m_exitHandlers.contains(control) && !qobject_cast<TNumEdit *>(control)
             && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             runExitHandler(control);
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this)
+            editing::selectDateSectionOnClick(watched, event);
         break;
     }
     default:

@@ -1,8 +1,10 @@
 #pragma once
 // TCF_Global_Form7: the base of every report window. A fixed-size, centred
 // window with the white tool strip along the top, whose controls live in
-// ClientArea(); Enter moves on like Tab; controls may carry an exit handler
-// that can refuse the value typed (see setExitHandler).
+// ClientArea(); a plain Enter moves on like Tab, Ctrl+Enter and Shift+Enter
+// break the line in a multi-line field, and a click into a date edit selects
+// the section under the caret (EditingRules.h); controls may carry an exit
+// handler that can refuse the value typed (see setExitHandler).
 
 #include <QDialog>
 #include <QHash>
@@ -54,8 +56,10 @@ public:
     void takeFocus();
 
 protected:
-    // Enter moves on like Tab; in a data grid it moves the current column
-    // (wrapping) and the grid sees the key as well. Returns true when consumed.
+    // A plain Enter moves on like Tab; in a data grid it moves the current
+    // column (wrapping) and the grid sees the key as well. Ctrl+Enter and
+    // Shift+Enter break the line in a multi-line field. Returns true when
+    // consumed.
     virtual bool FormKeyPress(QWidget *focused, QKeyEvent *event);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,7 +8,9 @@
 #include "ReportPrinting.h"
 #include "ui_U_Preview7.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -182,7 +185,17 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(ui->Imprime1, &QAction::triggered, B_Imprime, &QToolButton::click);
     connect(ui->Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     connect(ui->Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
-    connect(ui->Sair1, &QAction::triggered, B_Sair, &QToolButton::click);
+    // Esc closes an open list first; only then the window. The list closes
+    // itself while Qt looks for a shortcut, and the window's Esc would then
+    // fire as well: the filter notes that this Esc was the list's.
+    AdrockComboBox1->view()->installEventFilter(this);
+    connect(ui->Sair1, &QAction::triggered, this, [this] {
+        if (std::exchange(m_escClosedList, false) || AdrockComboBox1->view()->isVisible()) {
+            AdrockComboBox1->hidePopup();
+            return;
+        }
+        B_Sair->click();
+    });
 }
 
 TCF_Preview7::~TCF_Preview7() = default;
@@ -280,8 +293,11 @@ void TCF_Preview7::NumEdit1Exit()
     const QString text = QString::number(static_cast<double>(NumEdit1->Value()), 'g', 15);
     bool ok = false;
     const int page = text.toInt(&ok);
-    if (!ok)
+    if (!ok) {
+        // The field goes back to the page on view; the message says why.
+        NumEdit1->setValue(qMax(1, ppViewer1->absolutePageNo()));
         throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(text).toStdString());
+    }
     ppViewer1->gotoPage(page);
     if (ppViewer1->absolutePageNo() > 0 && NumEdit1->Value() != ppViewer1->absolutePageNo())
         NumEdit1->setValue(ppViewer1->absolutePageNo());
@@ -312,6 +328,11 @@ void TCF_Preview7::B_ImprimeClick()
 
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == AdrockComboBox1->view() && event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && AdrockComboBox1->view()->isVisible()) {
+        m_escClosedList = true;
+        QTimer::singleShot(0, this, [this] { m_escClosedList = false; });
+    }
     // The field receives the key as well.
     if (watched == NumEdit1 && event->type() == QEvent::KeyPress)
         guarded(this, [&] { NumEdit1KeyDown(static_cast<QKeyEvent *>(event)); });
@@ -345,16 +366,18 @@ void TCF_Preview7::NumEdit1KeyDown(const QKeyEvent *event)
         }
         break;
     case Qt::Key_End:
-        if (ctrlOnly)
+        if (ctrlOnly) {
             ppViewer1->lastPage();
-        else
+            vertical->setValue(0); // its top, not the offset of the page left
+        } else {
             vertical->setValue(vertical->maximum());
+        }
         break;
     case Qt::Key_Home:
+        // Ctrl alone also goes to the first page; either way, its top.
         if (ctrlOnly)
             ppViewer1->firstPage();
-        else
-            vertical->setValue(0);
+        vertical->setValue(0);
         break;
     case Qt::Key_Left:
         horizontal->setValue(horizontal->value() - horizontal->singleStep());

@@ -73,5 +73,7 @@ private:
     engine::PageModel m_pages;
     bool m_generating = false;
     bool m_generationPosted = false;
+    // The Esc being handled closed the zoom list, not the window.
+    bool m_escClosedList = false;
     TPageThumbnails *m_thumbnails = nullptr;
 };

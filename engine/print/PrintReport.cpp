@@ -10,6 +10,17 @@
 
 namespace engine {
 
+namespace {
+
+// The file last printed to, proposed again for the rest of the session.
+QString &lastPdfFile()
+{
+    static QString file;
+    return file;
+}
+
+} // namespace
+
 ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage, int toPage)
 {
     const int count = qMax(1, model.pageCount());
@@ -54,9 +65,10 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
     const bool hasCurrent = currentPage >= 1 && currentPage <= model.pageCount();
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, hasCurrent);
 
-    // Printing to a file proposes Report.pdf in the user's documents folder
-    // (the dialog's own proposal is the home folder alone).
-    const QString proposal = defaultPdfPath(model.documentName);
+    // Printing to a file proposes the file printed to last in this session,
+    // at first Report.pdf in the user's documents folder (the dialog's own
+    // proposal is the home folder alone).
+    const QString proposal = lastPdfFile().isEmpty() ? defaultPdfPath(model.documentName) : lastPdfFile();
     QMetaObject::invokeMethod(
         &dialog,
         [&dialog, proposal] {
@@ -80,6 +92,7 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
     }
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: our own writer, the range as chosen.
+        lastPdfFile() = printer.outputFileName();
         if (from == 0)
             return exportPdf(model, printer.outputFileName());
         PageModel part;

@@ -1,7 +1,7 @@
 #pragma once
 // Printing the page model: straight to a configured QPrinter, or through the
 // print dialog, which also offers printing to a PDF file ("Report.pdf" in the
-// user's documents folder by default).
+// user's documents folder at first, then the file printed to last).
 
 #include "../PageModel.h"
 #include "../Render.h"

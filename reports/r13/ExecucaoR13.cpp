@@ -1,25 +1,12 @@
 #include "ExecucaoR13.h"
 
 #include "InstrucoesR13.h"
+#include "ListaOrdensProducao.h"
 #include "RelatorioMapeamentoDesossa.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
 
 namespace r13 {
-
-namespace {
-const QString kTodas = QStringLiteral("<Todas>");
-}
-
-int ParaInteiro(const QString &texto)
-{
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto).toStdString());
-    return n;
-}
 
 std::optional<QString> DescricaoFamilia(double codigo)
 {
@@ -58,20 +45,17 @@ ExecucaoR13::ExecucaoR13(Versao versao)
 
 void ExecucaoR13::MontaFiltroOrdemProducao(const QStringList &linhas)
 {
+    // Line by line: a line that is not a number stops the run with the lines
+    // before it already in key 1.
     LimpaClausulaIn(1);
     filtrarOP = 0;
-    listaOPFiltro.clear();
     for (const QString &linha : linhas) {
         if (linha.trimmed().isEmpty())
             continue;
         InsereClausulaIn(1, QVariant(qint32(ParaInteiro(linha))));
         filtrarOP = 1;
-        if (!listaOPFiltro.isEmpty())
-            listaOPFiltro += QStringLiteral(", ");
-        listaOPFiltro += linha;
     }
-    if (listaOPFiltro.trimmed().isEmpty())
-        listaOPFiltro = kTodas;
+    listaOPFiltro = LeListaOrdensProducao(linhas.join(QLatin1Char('\n'))).legenda;
 }
 
 void ExecucaoR13::prepara(const FiltrosR13 &filtros)

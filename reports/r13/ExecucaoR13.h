@@ -28,9 +28,6 @@ public:
 std::optional<QString> DescricaoFamilia(double codigo);
 std::optional<QString> DescricaoHabilitacao(double codigo);
 
-// A whole number typed by the user, or the platform's conversion message.
-int ParaInteiro(const QString &texto);
-
 class ExecucaoR13 {
 public:
     // The queries run on the module's main connection, like the key table.

@@ -17,7 +17,7 @@
 struct BancoDeTeste {
     static inline const QString kUsuario = QStringLiteral("TESTE");
     static inline const QString kSenha = QStringLiteral("Senha.Teste1");
-    static inline const QString kSenhaPapel = QStringLiteral("PAPEL1TESTE2");
+    static inline const QString kSenhaPapel = QStringLiteral("1Papel2Teste");  // a digit first and both cases, as the setting allows
 
     QTemporaryDir pasta;
     QString arquivo;
@@ -32,7 +32,7 @@ struct BancoDeTeste {
             throw std::runtime_error("cannot write the test configuration");
         ini.write(QStringLiteral("[conexao]\nbanco=%1\nusuario=%2\nsenha=%3\nempresa_padrao=1\n\n"
                                  "[papel]\nnome=VELTO_USER\nsenha=%4\n\n"
-                                 "[usuario_teste]\nnome=%2\nsenha=%3\nempresas=1,2,3\n")
+                                 "[usuario_teste]\nnome=%2\nsenha=%3\nempresas=1,2,3,99\n")
                       .arg(arquivo, kUsuario, kSenha, kSenhaPapel)
                       .toUtf8());
         ini.close();

@@ -57,6 +57,21 @@ protected:
     }
 
     QList<QVariantList> run(const QString &oracle, const QVariantMap &binds = {}) { return dbtest::runOracle(conn, oracle, binds); }
+    // Plain SQLite on the file, outside any session: how fixtures build their rows.
+    static void privileged(const QString &sql, const QVariantList &values = {})
+    {
+        const QString connection = QUuid::createUuid().toString();
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", connection);
+            raw.setDatabaseName(path);
+            ASSERT_TRUE(raw.open());
+            QSqlQuery q(raw);
+            ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
+            for (const QVariant &v : values) q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
     void exec(const QString &oracle, const QVariantMap &binds = {}) { run(oracle, binds); }
     QString scalar(const QString &oracle, const QVariantMap &binds = {}) { return dbtest::scalarOracle(conn, oracle, binds); }
 
@@ -207,13 +222,13 @@ TEST_F(EmbeddedDb, SessionRoutinesThroughBlocks)
     EXPECT_EQ(scalar("SELECT TO_CHAR(TO_DATE('01/02/2026'), 'YYYY-MM-DD') FROM DUAL"), "2026-02-01");
 
     // a date text compared with a DATE column is read in the session's format
-    exec("INSERT INTO VELTO_PCP.TABELA_PCP (ID_TABELA_PCP, DATA_PROGRAMACAO, ORIGEM) VALUES (:ID, :D, 'P')",
-         {{"ID", 9001}, {"D", day(2026, 12, 10, 8)}});
+    privileged("INSERT INTO VELTO_PCP__TABELA_PCP (ID_TABELA_PCP, DATA_PROGRAMACAO, ORIGEM) VALUES (?, ?, 'P')",
+               {9001, day(2026, 12, 10, 8)});
     EXPECT_EQ(scalar("select count(*) from velto_pcp.tabela_pcp t where t.origem = 'P' "
                      "and t.Data_Programacao between '01/12/2026' and '31/12/2026'"),
               "1");
     EXPECT_EQ(scalar("select count(*) from velto_pcp.tabela_pcp t where t.Data_Programacao >= '11/12/2026'"), "0");
-    exec("DELETE VELTO_PCP.TABELA_PCP WHERE ID_TABELA_PCP = 9001");
+    privileged("DELETE FROM VELTO_PCP__TABELA_PCP WHERE ID_TABELA_PCP = 9001");
 
     // a block with two calls runs both
     exec("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:A); VELTO.SET_NLS_PARAMETERS; END;", {{"A", 1}});
@@ -231,6 +246,7 @@ TEST_F(EmbeddedDb, KeyTableIsPerSession)
 
     QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "b");
     db::openSession(other, path, "outro", "outra");
+    dbtest::runOracle(other, QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY %1").arg(kRolePassword));
     QSqlQuery q(other);
     ASSERT_TRUE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO.CLAUSULA_IN").sql));
     ASSERT_TRUE(q.next());
@@ -286,7 +302,22 @@ TEST_F(EmbeddedDb, RoleGuardsTheHostTables)
     EXPECT_TRUE(message.contains("ORA-01979")) << message.toStdString();
     EXPECT_FALSE(message.contains("ERRADA123"));
     EXPECT_FALSE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO_PEC.DESTINO_ABATE").sql));
-    // the right one opens them
+    // passwords compare with their case, quoted or not
+    const QString lower = QString::fromLatin1(kRolePassword).toLower();
+    for (const QString &wrongCase : {lower, u'"' + lower + u'"'}) {
+        EXPECT_FALSE(q.exec(db::translate("SET ROLE VELTO_USER IDENTIFIED BY " + wrongCase).sql));
+        EXPECT_TRUE(q.lastError().text().contains("ORA-01979")) << q.lastError().text().toStdString();
+    }
+    // an unquoted password must start with a letter, as on Oracle
+    try {
+        db::translate("SET ROLE VELTO_USER IDENTIFIED BY 1ABC");
+        ADD_FAILURE() << "digit first accepted unquoted";
+    } catch (const db::Error &e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-00988"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("1ABC"), std::string::npos) << e.what();
+    }
+    // the right one opens them, quoted or not
+    EXPECT_TRUE(q.exec(db::translate(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY \"%1\"").arg(kRolePassword)).sql));
     EXPECT_TRUE(q.exec(db::translate(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY %1").arg(kRolePassword)).sql));
     EXPECT_TRUE(q.exec(db::translate("SELECT COUNT(*) FROM VELTO_PEC.DESTINO_ABATE").sql));
     // the credentials are never readable
@@ -296,6 +327,89 @@ TEST_F(EmbeddedDb, RoleGuardsTheHostTables)
     other.close();
     other = QSqlDatabase();
     QSqlDatabase::removeDatabase(name + "r");
+}
+
+// A report session reads the host tables, writes the key table and calls the host
+// routines; every other statement is refused by the database itself.
+TEST_F(EmbeddedDb, SessionDoesOnlyWhatAReportMay)
+{
+    const QString outside = dir->filePath("fora.db");
+    const struct {
+        QString sql;
+        bool allowed;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM VELTO_PCP__FAMILIA", true},
+        {"SELECT VELTO__PERMISSAO_EMPRESA(1)", true},
+        {"SELECT VELTO_PCP__PKG_PARAMETROS__FORMATA_COD_RASTREABILIDADE(1, '4507', 46000)", true},
+        {"INSERT INTO VELTO__CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, 1)", true},
+        {"UPDATE VELTO__CLAUSULA_IN SET NUMERO = 2 WHERE CHAVE = 9", true},
+        {"DELETE FROM VELTO__CLAUSULA_IN WHERE CHAVE = 9", true},
+        {"DELETE FROM VELTO_PCP__FAMILIA", false},
+        {"UPDATE VELTO_FIS__EMPRESA SET RAZAO_SOCIAL = 'x'", false},
+        {"INSERT INTO VELTO__USUARIO_EMPRESA VALUES ('TESTE', 2)", false},
+        {"DROP TABLE VELTO_PCP__FAMILIA", false},
+        {"ALTER TABLE VELTO__USUARIO RENAME TO VELTO__USUARIO_VELHO", false},
+        {"ALTER TABLE VELTO_PCP__FAMILIA RENAME TO X", false},
+        {"CREATE TABLE X (A)", false},
+        {"CREATE TEMP TABLE X (A)", false},
+        {"CREATE TEMP VIEW VELTO_PCP__PARAMETROS AS SELECT USUARIO CODIGO_EMPRESA, SENHA PREFIXO_RASTREABILIDADE, "
+         "'-' SEPARADOR_RASTREABILIDADE FROM VELTO__USUARIO",
+         false},
+        {"CREATE TEMP TRIGGER T AFTER INSERT ON VELTO__CLAUSULA_IN BEGIN SELECT 1; END", false},
+        {"CREATE INDEX I ON VELTO_PCP__FAMILIA (DESCRICAO)", false},
+        {"ATTACH DATABASE '" + outside + "' AS FORA", false},
+        {"PRAGMA writable_schema = 1", false},
+        {"PRAGMA journal_mode = OFF", false},
+        {"PRAGMA table_info(VELTO__USUARIO)", false},
+        {"SELECT SENHA FROM VELTO__USUARIO", false},
+        {"SELECT * FROM VELTO__PAPEL", false},
+        {"SELECT load_extension('/tmp/x.so')", false},
+        {"VACUUM", false},
+    };
+    for (const auto &c : cases) {
+        QSqlQuery q(conn);
+        EXPECT_EQ(q.exec(c.sql), c.allowed) << c.sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_NO_THROW(scalar("SELECT COUNT(*) FROM VELTO_PCP.FAMILIA"));
+    // Another login still gets in: nothing was renamed or dropped.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "g");
+        EXPECT_NO_THROW(db::openSession(other, path, "outro", "outra"));
+        // Without the role, even the key table is closed.
+        QSqlQuery q(other);
+        EXPECT_FALSE(q.exec("INSERT INTO VELTO__CLAUSULA_IN (CHAVE, NUMERO) VALUES (9, 1)"));
+        EXPECT_FALSE(q.exec("SELECT COUNT(*) FROM VELTO__CLAUSULA_IN"));
+        q = QSqlQuery();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name + "g");
+    }
+}
+
+// A view planted in the file in place of a host table does not hand the stored
+// digests to a host routine: the credential tables are closed inside routines too.
+TEST_F(EmbeddedDb, RoutinesNeverReadTheCredentials)
+{
+    privileged("ALTER TABLE VELTO_PCP__PARAMETROS RENAME TO PARAMETROS_GUARDADOS");
+    privileged("CREATE VIEW VELTO_PCP__PARAMETROS AS SELECT 1 CODIGO_EMPRESA, SENHA PREFIXO_RASTREABILIDADE, "
+               "'-' SEPARADOR_RASTREABILIDADE FROM VELTO__USUARIO");
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "v");
+    db::openSession(other, path, kUser, kPassword);
+    dbtest::runOracle(other, QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY %1").arg(kRolePassword));
+    QString answer;
+    try {
+        answer = dbtest::scalarOracle(other, "SELECT VELTO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, '4507', "
+                                             "TO_DATE('15/12/2026', 'DD/MM/YYYY')) FROM DUAL");
+    } catch (const db::Error &e) {
+        answer = QString::fromUtf8(e.what());
+    }
+    EXPECT_FALSE(answer.contains("$")) << answer.toStdString(); // digests hold "$"
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name + "v");
+    privileged("DROP VIEW VELTO_PCP__PARAMETROS");
+    privileged("ALTER TABLE PARAMETROS_GUARDADOS RENAME TO VELTO_PCP__PARAMETROS");
 }
 
 TEST_F(EmbeddedDb, WrongLoginFailsTheConnection)
@@ -333,11 +447,11 @@ TEST_F(EmbeddedDb, WrongLoginFailsTheConnection)
 
 TEST_F(EmbeddedDb, SearchDialogAndLookupStatements)
 {
-    exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+    privileged("DELETE FROM VELTO_PCP__FAMILIA WHERE ID_FAMILIA > 0");
     for (const auto &[id, desc, ref] : {std::tuple{1, "TRASEIRO BOI", 1}, {2, "Ponta de agulha boi", 2}, {3, "DIANTEIRO VACA", 3}, {4, "MIÚDOS", 0}})
-        exec("INSERT INTO VELTO_PCP.FAMILIA (ID_FAMILIA, CODIGO_FAMILIA, DESCRICAO, REFERENCIA_RASTREABILIDADE, ATIVO) "
-             "VALUES (:ID, :COD, :D, DECODE(:R, 0, NULL, :R), 1)",
-             {{"ID", id}, {"COD", 100 + id}, {"D", QString::fromUtf8(desc)}, {"R", ref}});
+        privileged("INSERT INTO VELTO_PCP__FAMILIA (ID_FAMILIA, CODIGO_FAMILIA, DESCRICAO, REFERENCIA_RASTREABILIDADE, ATIVO) "
+                   "VALUES (?, ?, ?, ?, 1)",
+                   {id, 100 + id, QString::fromUtf8(desc), ref ? QVariant(ref) : QVariant()});
     const QString familias = "select codigo_familia \"Código\", descricao \"Descrição\", ativo from VELTO_PCP.FAMILIA "
                              "where referencia_rastreabilidade in (1, 2, 3) union all select 0, '<Todas>', 0 from dual order by 1";
     auto search = [&](const QString &where) {
@@ -357,12 +471,13 @@ TEST_F(EmbeddedDb, SearchDialogAndLookupStatements)
     // the lookup routine's statement: a bind named by a number
     EXPECT_EQ(scalar("SELECT DESCRICAO FROM VELTO_PCP.FAMILIA WHERE CODIGO_FAMILIA = :1", {{"1", 104.0}}), "MIÚDOS");
     EXPECT_EQ(scalar("SELECT referencia_rastreabilidade FROM VELTO_PCP.FAMILIA WHERE codigo_familia = :1", {{"1", 104}}), "<null>");
-    exec("DELETE VELTO_PCP.FAMILIA WHERE ID_FAMILIA > 0");
+    privileged("DELETE FROM VELTO_PCP__FAMILIA WHERE ID_FAMILIA > 0");
 
     // a table of the caller's own, outside the host schemas, is left to the database
-    exec("CREATE TEMP TABLE LISTA_TESTE (N NUMBER(4))");
-    exec("INSERT INTO LISTA_TESTE (N) VALUES (:N)", {{"N", 4}});
+    privileged("CREATE TABLE LISTA_TESTE (N NUMBER(4))");
+    privileged("INSERT INTO LISTA_TESTE (N) VALUES (4)");
     EXPECT_EQ(scalar("SELECT N FROM LISTA_TESTE"), "4");
+    privileged("DROP TABLE LISTA_TESTE");
     EXPECT_THROW(scalar("SELECT N FROM TABELA_QUE_NAO_EXISTE"), db::Error);
 }
 

@@ -200,3 +200,51 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
     EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
     EXPECT_EQ(proposed, defaultPdfPath());
 }
+
+// A value wider than its cell: the page shows it cut at the cell's sides, the
+// PDF's text layer holds every character.
+TEST(Render, ValueWiderThanItsCellIsCutOnThePageAndWholeInTheText)
+{
+    MemoryRowSource rows({"SIF"});
+    rows.addRow({QString("4507 4507 4507")});
+    Report r;
+    r.source = &rows;
+    r.detail.height = 5;
+    DataText *sif = dataText(r.detail, "sif", "SIF", 20, 0.5, 8, 4);
+    sif->alignment = Align::Center;
+    const PageModel model = layoutReport(r, fixedTime());
+    const auto found = find(model, 0, "sif");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, "4507 4507 4507");
+    EXPECT_TRUE(found[0].p->clipped);
+    EXPECT_TRUE(dumpPageModel(model).contains("\"4507 4507 4507\" clip\n"));
+
+    // No ink outside the cell, ink inside it.
+    const double dpi = 300, k = dpi / 25.4;
+    const QImage img = renderPageImage(model, 0, dpi);
+    const QRectF cell = found[0].p->box;
+    auto inkIn = [&](double x0, double x1) {
+        int dark = 0;
+        for (int y = int(cell.top() * k); y < int(cell.bottom() * k); ++y)
+            for (int x = int(x0 * k); x < int(x1 * k); ++x)
+                dark += qGray(img.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(inkIn(cell.left(), cell.right()), 50);
+    EXPECT_EQ(inkIn(cell.left() - 6, cell.left() - 0.1), 0);
+    EXPECT_EQ(inkIn(cell.right() + 0.1, cell.right() + 6), 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sif.pdf");
+    ASSERT_TRUE(exportPdf(model, path).ok());
+    if (tool("qpdf").isEmpty() || tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "qpdf or pdftotext missing";
+    QProcess check;
+    check.start(tool("qpdf"), {"--check", path});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    QProcess text;
+    text.start(tool("pdftotext"), {path, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("4507 4507 4507"));
+}

@@ -385,6 +385,44 @@ TEST_F(InstrucoesR13, ListasEPesquisasDaJanela)
     EXPECT_EQ(ops(QDate(2026, 1, 30), QDate(2026, 1, 31)), QList<int>({6000}));
 }
 
+// The OP search lists only the production orders of the companies the user may use
+// (the fixture's user may use company 1 only).
+TEST_F(InstrucoesR13, PesquisaDeOPSoDasEmpresasPermitidas)
+{
+    const QDate d = baser13::diaBase();
+    banco->insere("VELTO_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra Empresa"}});
+    banco->insere("VELTO_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", 20}, {"CODIGO_EMPRESA", 2},
+                                               {"DESCRICAO", "Desossa da outra"}, {"ATIVA", 1}, {"TIPO_PROCESSO", "D"}});
+    banco->insere("VELTO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 20000}, {"CODIGO_EMPRESA", 2}, {"ID_LINHA_PRODUCAO", 20},
+                                           {"ID_FAMILIA", 1}, {"DESCRICAO", "OP sigilosa"},
+                                           {"DATA_ABERTURA", baser13::Banco::dia(d)}});
+    banco->insere("VELTO_PCP.ORDEM_PRODUCAO",
+                  {{"ID_ORDEM_PRODUCAO", 20000}, {"ID_TABELA_PCP", 20000}, {"DATA", baser13::Banco::dia(d)}});
+    banco->insere("VELTO_PEC.PESAGEM_DESOSSA",
+                  {{"ID_PESAGEM_DESOSSA", 20000}, {"CODIGO_EMPRESA", 2}, {"ID_ORDEM_PRODUCAO", 20000}, {"BANDA", 1},
+                   {"PESO", 50.0}, {"DATA_MOVIMENTO", baser13::Banco::dia(QDateTime(d, QTime(10, 0)))}});
+    auto ops = [&] {
+        data::Query q(ConexaoPrincipal());
+        q.setSql(r13::InstrucaoPesquisaOrdemProducao(d, d));
+        q.open();
+        QStringList r;
+        for (q.first(); !q.eof(); q.next())
+            r << q.fieldByName("Ordem Produção").asString() + " " + q.fieldByName("Descrição").asString();
+        return r;
+    };
+    EXPECT_FALSE(ops().join('|').contains("20000")) << ops().join('|').toStdString();
+    EXPECT_EQ(ops().size(), 7);
+    // Once the user may use company 2, its OP is listed (once).
+    banco->executa("INSERT INTO VELTO__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TESTE', 2)");
+    EXPECT_EQ(ops().filter("20000 OP sigilosa").size(), 1) << ops().join('|').toStdString();
+    banco->executa("DELETE FROM VELTO__USUARIO_EMPRESA WHERE CODIGO_EMPRESA = 2");
+    banco->executa("DELETE FROM VELTO_PEC__PESAGEM_DESOSSA WHERE ID_PESAGEM_DESOSSA = 20000");
+    banco->executa("DELETE FROM VELTO_PCP__ORDEM_PRODUCAO WHERE ID_ORDEM_PRODUCAO = 20000");
+    banco->executa("DELETE FROM VELTO_PCP__TABELA_PCP WHERE ID_TABELA_PCP = 20000");
+    banco->executa("DELETE FROM VELTO_PCP__LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 20");
+    banco->executa("DELETE FROM VELTO_FIS__EMPRESA WHERE CODIGO_EMPRESA = 2");
+}
+
 TEST_F(InstrucoesR13, DataDeEmissaoPorEmpresa)
 {
     auto chave = [](double empresa) {

@@ -8,7 +8,9 @@
 #include "Layout.h"
 #include "NumEdit.h"
 #include "PageModel.h"
+#include "PageViewer.h"
 #include "U_Preview7.h"
+#include "../ui/SampleReport.h"
 #include "U_RMapeamentoDesossaV7.h"
 #include "data/Global_Library.h"
 #include "data/Query.h"
@@ -17,6 +19,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QApplication>
@@ -215,6 +220,129 @@ TEST_F(JanelaR13, MemoDeOrdensComLinhaEmBranco)
     EXPECT_EQ(erros.messages(), QStringList({"'abc' não é um valor inteiro válido."}));
     EXPECT_EQ(chave1(), QList<int>({12}));
     EXPECT_EQ(visualizacoes, 2);
+}
+
+// A plant user's keys, as one table: each row acts on the real window (or on
+// the real preview of its report) and states what the user must see.
+TEST_F(JanelaR13, TeclasComoOUsuarioDigita)
+{
+    TF_RMapeamentoDesossaV7 &w = *janela;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cbFiltrarDataDesossa->click(); // enables the date-time edits
+
+    // A click into a date edit's text, the caret inside its first section.
+    const auto clicaNaData = [](QDateTimeEdit *data) {
+        auto *texto = data->findChild<QLineEdit *>();
+        data->setFocus(Qt::MouseFocusReason);
+        // Between the day's two digits.
+        const int x = 4 + texto->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(x, texto->height() / 2));
+    };
+    // The preview, on a report of several pages, driven while it is open.
+    SampleReport exemplo;
+    const auto naPrevia = [&](const std::function<void(TCF_Preview7 &)> &passos) {
+        TCF_Preview7 previa;
+        previa.setReport(exemplo.report);
+        previa.resize(900, 650);
+        previa.show();
+        previa.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return previa.Executed; }, 10000));
+        passos(previa);
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+
+    struct Caso {
+        const char *nome;
+        std::function<void()> teclas;
+        std::function<void()> confere;
+    };
+    const Caso casos[] = {
+        {"clique na data do abate e 05122026",
+         [&] {
+             clicaNaData(w.cxDateEditDataAbate);
+             QTest::keyClicks(QApplication::focusWidget(), "05122026");
+         },
+         [&] { EXPECT_EQ(w.cxDateEditDataAbate->date(), QDate(2026, 12, 5)); }},
+        {"clique na entrada da desossa e 05122026063000",
+         [&] {
+             clicaNaData(w.cxDateEditDataDesossaInicial);
+             QTest::keyClicks(QApplication::focusWidget(), "05122026063000");
+         },
+         [&] {
+             EXPECT_EQ(w.cxDateEditDataDesossaInicial->dateTime(), QDateTime(QDate(2026, 12, 5), QTime(6, 30)));
+         }},
+        {"Ctrl+Enter no memo de OPs quebra a linha",
+         [&] {
+             w.edtOrdemProducao->clear();
+             w.edtOrdemProducao->setFocus(Qt::MouseFocusReason);
+             QTest::keyClicks(w.edtOrdemProducao, "1000");
+             tecla(Qt::Key_Return, Qt::ControlModifier);
+             QTest::keyClicks(w.edtOrdemProducao, "2000");
+         },
+         [&] {
+             EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "1000\n2000");
+             EXPECT_EQ(QApplication::focusWidget(), w.edtOrdemProducao);
+             EXPECT_TRUE(w.edtObservacao->toPlainText().isEmpty());
+         }},
+        {"Shift+Enter (teclado numérico) também",
+         [&] {
+             tecla(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+             QTest::keyClicks(w.edtOrdemProducao, "3000");
+         },
+         [&] { EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "1000\n2000\n3000"); }},
+        {"Enter sozinho segue para a Observação",
+         [&] { tecla(Qt::Key_Return); },
+         [&] {
+             EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "1000\n2000\n3000");
+             EXPECT_EQ(QApplication::focusWidget(), w.edtObservacao);
+         }},
+        {"Esc na lista de zoom aberta fecha só a lista",
+         [&] {
+             naPrevia([&](TCF_Preview7 &previa) {
+                 previa.AdrockComboBox1->setFocus(Qt::MouseFocusReason);
+                 previa.AdrockComboBox1->showPopup();
+                 QAbstractItemView *lista = previa.AdrockComboBox1->view();
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return lista->isVisible(); }));
+                 QTest::keyClick(lista, Qt::Key_Escape);
+                 EXPECT_FALSE(lista->isVisible());
+                 EXPECT_TRUE(previa.isVisible());
+                 EXPECT_EQ(previa.result(), 0);
+                 // Esc on the window itself still closes it.
+                 tecla(Qt::Key_Escape);
+                 EXPECT_FALSE(previa.isVisible());
+             });
+         },
+         [] {}},
+        {"Ctrl+End mostra o topo da última página, Ctrl+Home o da primeira",
+         [&] {
+             naPrevia([&](TCF_Preview7 &previa) {
+                 QScrollBar *vertical = previa.ppViewer1->verticalScrollBar();
+                 const int paginas = previa.pages().pageCount();
+                 ASSERT_GE(paginas, 2);
+                 ASSERT_GT(vertical->maximum(), 0);
+                 previa.NumEdit1->setFocus(Qt::MouseFocusReason);
+                 tecla(Qt::Key_End); // the bottom of page 1
+                 ASSERT_EQ(vertical->value(), vertical->maximum());
+                 tecla(Qt::Key_End, Qt::ControlModifier);
+                 EXPECT_EQ(previa.ppViewer1->absolutePageNo(), paginas);
+                 EXPECT_EQ(vertical->value(), 0);
+                 tecla(Qt::Key_End);
+                 tecla(Qt::Key_Home, Qt::ControlModifier);
+                 EXPECT_EQ(previa.ppViewer1->absolutePageNo(), 1);
+                 EXPECT_EQ(vertical->value(), 0);
+             });
+         },
+         [] {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.teclas();
+        c.confere();
+    }
 }
 
 TEST_F(JanelaR13, InicioDaDesossaDepoisDoFim)

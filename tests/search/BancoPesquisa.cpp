@@ -63,7 +63,7 @@ BancoPesquisa::BancoPesquisa()
     const QString senhaPapel = demo.value(QStringLiteral("papel/senha")).toString();
     conexao.afterConnect = [senhaPapel](data::Connection &c) {
         data::Query papel(c);
-        papel.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY ") + senhaPapel);
+        papel.setSql(QStringLiteral("SET ROLE VELTO_USER IDENTIFIED BY \"") + senhaPapel + QLatin1Char('"'));
         papel.execute();
     };
     conexao.open();

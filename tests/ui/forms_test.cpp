@@ -98,7 +98,7 @@ TEST_F(PrintFormTest, EnterMovesOnLikeTabAndWrapsAtTheEnd)
     QTest::keyClick(window.first, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), window.memo);
 
-    // A memo never takes a line break: Enter leaves it.
+    // A plain Enter leaves a memo too (Ctrl+Enter breaks its line).
     QTest::keyClicks(window.memo, "ab");
     QTest::keyClick(window.memo, Qt::Key_Enter);
     EXPECT_EQ(window.memo->toPlainText(), "ab");

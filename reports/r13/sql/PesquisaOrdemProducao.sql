@@ -6,6 +6,7 @@ select 0 as sel,
   join VELTO_PCP.LINHA_PRODUCAO lp on lp.id_linha_producao = p.id_linha_producao
   join VELTO_PCP.ORDEM_PRODUCAO op on op.id_tabela_pcp = p.id_tabela_pcp
  where lp.tipo_processo = 'D'
+   and lp.codigo_empresa in (select ep.codigo_empresa from velto.empresas_permitidas ep)
    and exists (select 1
                  from VELTO_PEC.PESAGEM_DESOSSA pd
                 where pd.id_ordem_producao = op.id_ordem_producao

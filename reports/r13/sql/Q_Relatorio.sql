@@ -1,6 +1,6 @@
 SELECT /*PRG#8429*/ X.*
   FROM (
--- A: quartered weighings; the side is the quartering row's
+-- A: quartered weighings; the side comes from the quartering row
 SELECT OP.DATA AS DATA_ENTRADA,
        DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO', NULL) AS DESCRICAO,
        PCP.ID_TABELA_PCP AS OP,
@@ -79,7 +79,7 @@ SELECT OP.DATA AS DATA_ENTRADA,
    AND (:FILTRAR_DATA_ABATE = 0 OR (:FILTRAR_DATA_ABATE = 1 AND R.DATA_ABATE BETWEEN :DATA_ABATE AND :DATA_ABATE_FINAL + 0.99999))
    AND (:FILTRAROP = 0 OR (:FILTRAROP = 1 AND PCP.ID_TABELA_PCP IN (SELECT CI.NUMERO FROM VELTO.CLAUSULA_IN CI WHERE CI.CHAVE = 1)))
 UNION ALL
--- B: weighings of carcasses without quartering; the side is the weighing's own
+-- B: weighings of carcasses without quartering; the side comes from the weighing itself
 SELECT OP.DATA AS DATA_ENTRADA,
        DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO', NULL) AS DESCRICAO,
        PCP.ID_TABELA_PCP AS OP,
