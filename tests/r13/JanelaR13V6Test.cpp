@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateTimeEdit>
 #include "NumEdit.h"
 #include <QLabel>
@@ -64,21 +65,13 @@ void insereLinha8(Banco &b)
     }
 }
 
-class JanelaR13V6 : public ::testing::Test {
+class JanelaR13V6 : public baser13::ComCenario {
 protected:
     static void SetUpTestSuite()
     {
-        banco = new Banco;
-        baser13::insereCenario(*banco);
+        ComCenario::SetUpTestSuite();
         insereLinha8(*banco);
-        banco->conecta();
     }
-    static void TearDownTestSuite()
-    {
-        delete banco;
-        banco = nullptr;
-    }
-    static inline Banco *banco = nullptr;
 
     // Runs a window on line 8 without the slaughter filter; the printed
     // sequence and side of every row.
@@ -158,6 +151,10 @@ TEST_F(JanelaR13V6, PosicoesEOrdemDeTabulacao)
         EXPECT_EQ(o.caixa->mapTo(w.ClientArea(), QPoint(0, 0)), QPoint(115, o.topo));
         EXPECT_EQ(cadeia.indexOf(o.caixa) + 1, o.parada);
         EXPECT_TRUE(o.caixa->isChecked());
+    }
+    if (const QString dir = qEnvironmentVariable("DESOSSA_BINARY_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(QDir(dir).filePath("screenshots"));
+        w.grab().save(QDir(dir).filePath("screenshots/r13v6-janela.png"));
     }
     // The filter controls keep version 7's places.
     EXPECT_EQ(w.DBLookupComboBoxLinha->mapTo(w.ClientArea(), QPoint(0, 0)), QPoint(115, 83));
