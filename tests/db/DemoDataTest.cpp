@@ -118,15 +118,17 @@ TEST_F(DemoDatabase, HostRoutinesAnswerOnTheData)
     const QString total = "SELECT VELTO_PEC.PKG_ORDEM_COMPRA_GADO.TOTAL_ABATIDO_RASTREADO(2, :D) FROM DUAL";
     const int before = scalar(total, {{"D", day}}).toInt();
     EXPECT_GT(before, 0);
-    // the answer follows changes made by this session and by others
-    dbtest::runOracle(conn, "INSERT INTO VELTO_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, CODIGO_EMPRESA, DATA_ABATE, NUMERO_BRINCO) "
-                            "VALUES (999999, 1, :D, 'X1')", {{"D", day}});
-    EXPECT_EQ(scalar(total, {{"D", day}}).toInt(), before + 1);
+    // the answer follows changes made by other connections (a report session may not write host tables)
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "o");
         other.setDatabaseName(path);
         ASSERT_TRUE(other.open());
         QSqlQuery q(other);
+        q.prepare("INSERT INTO VELTO_PEC__REGISTRO_ABATE (ID_REGISTRO_ABATE, CODIGO_EMPRESA, DATA_ABATE, NUMERO_BRINCO) "
+                  "VALUES (999999, 1, ?, 'X1')");
+        q.addBindValue(day);
+        EXPECT_TRUE(q.exec());
+        EXPECT_EQ(scalar(total, {{"D", day}}).toInt(), before + 1);
         EXPECT_TRUE(q.exec("DELETE FROM VELTO_PEC__REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = 999999"));
         q = QSqlQuery();
         other.close();

@@ -74,9 +74,16 @@ BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
 void BancoPesquisa::executa(const QString &sql)
 {
-    data::Query q(conexao);
-    q.setSql(sql);
-    q.execute();
+    // Straight into the file, as the fixture builds it: a report session may not change tables.
+    {
+        QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteraPesquisa"));
+        bruto.setDatabaseName(conexao.database());
+        bruto.open();
+        QSqlQuery q(bruto);
+        if (!q.exec(sql))
+            ADD_FAILURE() << sql.toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("alteraPesquisa"));
 }
 
 bool BancoPesquisa::temSemanticaOracle()
