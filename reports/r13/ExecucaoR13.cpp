@@ -45,17 +45,13 @@ ExecucaoR13::ExecucaoR13(Versao versao)
 
 void ExecucaoR13::MontaFiltroOrdemProducao(const QStringList &linhas)
 {
-    // Line by line: a line that is not a number stops the run with the lines
-    // before it already in key 1.
+    // The whole list is read before key 1 changes: a bad line leaves it as it was.
+    const ListaOrdensProducao lista = LeListaOrdensProducao(linhas.join(QLatin1Char('\n')));
     LimpaClausulaIn(1);
-    filtrarOP = 0;
-    for (const QString &linha : linhas) {
-        if (linha.trimmed().isEmpty())
-            continue;
-        InsereClausulaIn(1, QVariant(qint32(ParaInteiro(linha))));
-        filtrarOP = 1;
-    }
-    listaOPFiltro = LeListaOrdensProducao(linhas.join(QLatin1Char('\n'))).legenda;
+    for (const qint32 op : lista.numeros)
+        InsereClausulaIn(1, QVariant(op));
+    filtrarOP = lista.numeros.isEmpty() ? 0 : 1;
+    listaOPFiltro = lista.legenda;
 }
 
 void ExecucaoR13::prepara(const FiltrosR13 &filtros)
