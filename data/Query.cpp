@@ -114,6 +114,11 @@ QVariant boundValue(const Parameter &p, bool sqlite)
         if (sqlite)
             return dialect::toDayNumber(v.toDateTime());
         return v.toDateTime();
+    case ParamType::Text:
+        // Oracle binds the empty text as NULL; the embedded database would keep it.
+        if (sqlite && v.toString().isEmpty())
+            return QVariant();
+        return v;
     default:
         return v;
     }

@@ -378,6 +378,83 @@ void replace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultText(ctx, s);
 }
 
+// Oracle numbers are decimal: a division never truncates, and by zero it fails.
+void divide(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double divisor = valueNumber(argv[1]);
+    const double dividend = valueNumber(argv[0]);
+    if (divisor == 0) throw Error("ORA-01476: o divisor é igual a zero");
+    resultNumber(ctx, dividend / divisor);
+}
+
+// A comparison with a text literal whose other operand's type shows only at run
+// time: against a number the text converts to a number (ORA-01722 when it is
+// none), as Oracle converts it; otherwise texts compare. NULL when either is NULL.
+void compare(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    int order = 0;
+    if (isNumeric(argv[0]) || isNumeric(argv[1])) {
+        const double a = valueNumber(argv[0]), b = valueNumber(argv[1]);
+        order = a < b ? -1 : a > b ? 1 : 0;
+    } else {
+        order = QString::compare(*valueText(argv[0]), *valueText(argv[1]), Qt::CaseSensitive);
+    }
+    const QString op = valueText(argv[2]).value_or(QString());
+    bool result = false;
+    if (op == QLatin1String("=")) result = order == 0;
+    else if (op == QLatin1String("<>") || op == QLatin1String("!=")) result = order != 0;
+    else if (op == QLatin1String("<")) result = order < 0;
+    else if (op == QLatin1String(">")) result = order > 0;
+    else if (op == QLatin1String("<=")) result = order <= 0;
+    else if (op == QLatin1String(">=")) result = order >= 0;
+    else throw Error(QStringLiteral("operador de comparação desconhecido: %1").arg(op).toStdString());
+    sqlite3_result_int(ctx, result ? 1 : 0);
+}
+
+// The value of a single-row subquery: a second row is ORA-01427.
+struct ScalarState {
+    sqlite3_value *value;
+    bool several;
+};
+
+void scalarStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *st = static_cast<ScalarState **>(sqlite3_aggregate_context(ctx, sizeof(ScalarState *)));
+    if (!st) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    if (!*st) {
+        *st = new ScalarState{sqlite3_value_dup(argv[0]), false};
+        return;
+    }
+    (*st)->several = true;
+}
+
+void scalarFinal(sqlite3_context *ctx)
+{
+    auto *st = static_cast<ScalarState **>(sqlite3_aggregate_context(ctx, 0));
+    if (!st || !*st) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if ((*st)->several)
+        resultError(ctx, QStringLiteral("ORA-01427: a subconsulta de uma única linha retorna mais de uma linha"));
+    else
+        sqlite3_result_value(ctx, (*st)->value);
+    sqlite3_value_free((*st)->value);
+    delete *st;
+    *st = nullptr;
+}
+
 void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -436,6 +513,8 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
         {"LAST_DAY", 1, guarded<lastDay>, true},
         {"REPLACE", 2, guarded<replace>, true},
         {"REPLACE", 3, guarded<replace>, true},
+        {"ORA_DIV", 2, guarded<divide>, true},
+        {"ORA_COMPARE", 3, guarded<compare>, true},
         {"SYSDATE", 0, guarded<sysdate>, false},
         {"USER", 0, guarded<user>, false},
     };
@@ -446,6 +525,9 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
                             .arg(QLatin1String(d.name), QString::fromUtf8(sqlite3_errmsg(handle)))
                             .toStdString());
     }
+    if (sqlite3_create_function_v2(handle, "ORA_SCALAR", 1, SQLITE_UTF8, state, nullptr, scalarStep, scalarFinal,
+                                   nullptr) != SQLITE_OK)
+        throw Error("Falha ao registrar a função ORA_SCALAR");
 }
 
 } // namespace db

@@ -311,7 +311,16 @@ namespace {
 struct Catalog {
     QSet<QString> tables;
     QSet<QString> dateColumns;
+    QHash<QString, ColumnKind> kinds;
 };
+
+ColumnKind kindOfType(const QString &type)
+{
+    if (type == QLatin1String("DATE")) return ColumnKind::Date;
+    if (type == QLatin1String("NUMBER")) return ColumnKind::Number;
+    if (type.startsWith(QLatin1String("VARCHAR")) || type == QLatin1String("CHAR")) return ColumnKind::Text;
+    return ColumnKind::Unknown;
+}
 
 const Catalog &catalog()
 {
@@ -331,6 +340,9 @@ const Catalog &catalog()
             if (m.captured(1) == QLatin1String("PRIMARY") || m.captured(1) == QLatin1String("SELECT"))
                 continue;
             (m.captured(2) == QLatin1String("DATE") ? c.dateColumns : other).insert(m.captured(1));
+            const ColumnKind kind = kindOfType(m.captured(2));
+            const auto known = c.kinds.constFind(m.captured(1));
+            c.kinds.insert(m.captured(1), known == c.kinds.constEnd() || *known == kind ? kind : ColumnKind::Unknown);
         }
         c.dateColumns.subtract(other);
         return c;
@@ -341,6 +353,7 @@ const Catalog &catalog()
 
 const QSet<QString> &knownTables() { return catalog().tables; }
 const QSet<QString> &dateColumnNames() { return catalog().dateColumns; }
+ColumnKind columnKind(const QString &upperName) { return catalog().kinds.value(upperName, ColumnKind::Unknown); }
 
 const QSet<QString> &hostRoutines()
 {

@@ -14,6 +14,11 @@ QString sessionStatements();  // per-session (temporary) tables
 const QSet<QString> &knownTables();      // SQLite names, upper case
 const QSet<QString> &dateColumnNames();  // column names declared DATE wherever they occur
 const QSet<QString> &hostRoutines();     // SQLite names of the host routines
+
+// The type of a column name across the catalogue; Unknown when tables disagree
+// or none has it.
+enum class ColumnKind { Unknown, Date, Number, Text };
+ColumnKind columnKind(const QString &upperName);
 const QSet<QString> &schemaNames();      // VELTO, VELTO_PEC, ...
 
 } // namespace db

@@ -23,6 +23,7 @@ struct Token {
     Kind kind;
     QString text;      // as written (upper-cased later for identifiers)
     QString trivia;    // blanks and comments before the token
+    QString orig = {}; // the text the statement wrote (column titles)
 };
 
 QString upper(const QString &s) { return s.toUpper(); }
@@ -139,6 +140,7 @@ std::vector<Token> tokenize(const QString &sql)
         }
     }
     if (!trivia.isEmpty()) out.push_back({Kind::Synthetic, QString(), trivia});
+    for (Token &t : out) t.orig = t.kind == Kind::Bind ? u':' + t.text : t.text;
     return out;
 }
 
@@ -170,6 +172,7 @@ const QSet<QString> &knownFunctions()
         "TRIM", "LTRIM", "RTRIM", "UPPER", "LOWER", "INITCAP", "LPAD", "RPAD", "MOD", "FLOOR",
         "CEIL", "GREATEST", "LEAST", "ADD_MONTHS", "LAST_DAY", "CONCAT", "SYSDATE", "USER",
         "ORA_CONCAT", "ORA_DATE_TEXT", "ORA_DATE_LITERAL", "ORA_SET_ROLE", "REPLACE", "INSTR",
+        "ORA_DIV", "ORA_COMPARE", "ORA_SCALAR",
         // SQLite built-ins that behave as in Oracle for our statements
         "COUNT", "SUM", "MIN", "MAX", "AVG", "ABS", "COALESCE", "NULLIF", "LENGTH", "ROW_NUMBER",
         "RANK", "DENSE_RANK", "SIGN", "CAST"};
@@ -191,6 +194,9 @@ const QHash<QString, QString> &unsupportedWords()
 struct Context {
     const QString &sql;
     QStringList parameters;
+    // Result names (AS alias) of plain column references, with the column's type:
+    // a search dialog compares its texts with them.
+    QHash<QString, ColumnKind> aliasKinds = {};
     // Every occurrence gets its own number: Qt's SQLite driver counts placeholders
     // by occurrence and refuses a statement that reuses one.
     int bindIndex(const QString &name)
@@ -258,23 +264,23 @@ std::vector<Token> rewriteTokens(const std::vector<Token> &in, Context &ctx)
                 } else if (!knownTables().contains(name)) {
                     fail(QStringLiteral("objeto desconhecido %1").arg(parts.join(u'.')), ctx.sql);
                 }
-                out.push_back({Kind::Ident, name + tail, t.trivia});
+                out.push_back({Kind::Ident, name + tail, t.trivia, parts.join(u'.')});
                 i = j - 1;
                 break;
             }
             if ((word == QLatin1String("SYSDATE") || word == QLatin1String("USER")) && !nextIs(i + 1, "(")) {
-                out.push_back({Kind::Ident, word + QStringLiteral("()"), t.trivia});
+                out.push_back({Kind::Ident, word + QStringLiteral("()"), t.trivia, t.orig});
                 break;
             }
             if (word == QLatin1String("MINUS")) {
-                out.push_back({Kind::Ident, QStringLiteral("EXCEPT"), t.trivia});
+                out.push_back({Kind::Ident, QStringLiteral("EXCEPT"), t.trivia, t.orig});
                 break;
             }
             if (word == QLatin1String("DATE") && i + 1 < n && in[i + 1].kind == Kind::String) {
                 // ANSI date literal DATE 'YYYY-MM-DD'
-                out.push_back({Kind::Ident, QStringLiteral("ORA_DATE_LITERAL"), t.trivia});
+                out.push_back({Kind::Ident, QStringLiteral("ORA_DATE_LITERAL"), t.trivia, t.orig});
                 out.push_back({Kind::Punct, QStringLiteral("("), QString()});
-                out.push_back({Kind::String, in[i + 1].text, QString()});
+                out.push_back({Kind::String, in[i + 1].text, QString(), in[i + 1].orig});
                 out.push_back({Kind::Punct, QStringLiteral(")"), QString()});
                 ++i;
                 break;
@@ -310,8 +316,15 @@ struct Node {
     bool rendered = false;           // tok.text already holds the final text
 };
 
-std::vector<Node> buildTree(const std::vector<Token> &tokens, size_t &pos, const char *closer, const QString &sql)
+// Oracle nests CASE expressions 255 deep; parentheses get the same bound here, so
+// that no statement drives the rewriter into unbounded recursion.
+constexpr int kMaxNesting = 255;
+
+std::vector<Node> buildTree(const std::vector<Token> &tokens, size_t &pos, const char *closer, const QString &sql,
+                            int depth = 0)
 {
+    if (depth > kMaxNesting)
+        fail(QStringLiteral("mais de %1 níveis de parênteses ou CASE aninhados").arg(kMaxNesting), sql);
     std::vector<Node> items;
     while (pos < tokens.size()) {
         const Token &t = tokens[pos];
@@ -326,7 +339,7 @@ std::vector<Node> buildTree(const std::vector<Token> &tokens, size_t &pos, const
         if (isPunct(t, "(") || isIdent(t, "CASE")) {
             const char *want = isPunct(t, "(") ? ")" : "END";
             node.group = true;
-            node.children = buildTree(tokens, pos, want, sql);
+            node.children = buildTree(tokens, pos, want, sql, depth + 1);
             if (pos >= tokens.size()) fail(QStringLiteral("parênteses ou CASE/END desbalanceados"), sql);
             node.close = tokens[pos++];
         }
@@ -372,11 +385,14 @@ size_t parseTerm(const std::vector<Node> &items, size_t i)
 {
     const size_t n = items.size();
     if (i >= n) return i;
-    const Node &first = items[i];
-    if (!first.group && (isPunct(first.tok, "-") || isPunct(first.tok, "+"))) {
-        const size_t e = parseTerm(items, i + 1);
-        return e == i + 1 ? i : e;
+    size_t signs = i;  // a run of signs, without recursion however long
+    while (signs < n && !items[signs].group && (isPunct(items[signs].tok, "-") || isPunct(items[signs].tok, "+")))
+        ++signs;
+    if (signs > i) {
+        const size_t e = signs < n ? parseTerm(items, signs) : signs;
+        return e == signs ? i : e;
     }
+    const Node &first = items[i];
     if (!isOperand(first)) return i;
     size_t j = i + 1;
     if (!first.group && (first.tok.kind == Kind::Ident || first.tok.kind == Kind::Quoted)) {
@@ -398,29 +414,7 @@ bool isArith(const Node &n, bool withConcat)
            || p == QLatin1String("/") || (withConcat && p == QLatin1String("||"));
 }
 
-bool looksLikeDateText(const QString &literal)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^'\\d{1,2}/\\d{1,2}/\\d{4}( \\d{1,2}:\\d{2}(:\\d{2})?)?'$"));
-    return re.match(literal).hasMatch();
-}
-
-bool isDateColumnRef(const std::vector<Node> &items, size_t start, size_t end)
-{
-    if (end == 0 || end <= start) return false;
-    const Node &last = items[end - 1];
-    return !last.group && last.tok.kind == Kind::Ident && dateColumnNames().contains(last.tok.text)
-           && (end - start == 1 || isPunct(items[end - 2].tok, "."));
-}
-
-void wrapDateText(Node &n)
-{
-    n.tok.text = QStringLiteral("ORA_DATE_TEXT(") + n.tok.text + QStringLiteral(")");
-    n.tok.kind = Kind::Synthetic;
-    n.rendered = true;
-}
-
-void rewriteLevel(std::vector<Node> &items, const QString &sql);
+void rewriteLevel(std::vector<Node> &items, Context &ctx);
 
 // Whether the next item of this level continues a select list.
 bool inSelectList(const std::vector<Node> &out)
@@ -435,18 +429,392 @@ bool inSelectList(const std::vector<Node> &out)
     return false;
 }
 
-void rewriteChildren(std::vector<Node> &items, const QString &sql)
+void rewriteChildren(std::vector<Node> &items, Context &ctx)
 {
     for (Node &n : items)
-        if (n.group) rewriteLevel(n.children, sql);
+        if (n.group) rewriteLevel(n.children, ctx);
+}
+
+void wrapText(Node &n, const QString &function, const QString &firstArgument = {})
+{
+    n.tok.text = function + u'(' + (firstArgument.isEmpty() ? QString() : firstArgument + QStringLiteral(", "))
+                 + n.tok.text + u')';
+    n.tok.kind = Kind::Synthetic;
+    n.rendered = true;
+}
+
+bool isSetOperator(const Node &n)
+{
+    return !n.group && (isIdent(n.tok, "UNION") || isIdent(n.tok, "INTERSECT") || isIdent(n.tok, "EXCEPT")
+                        || isIdent(n.tok, "MINUS"));
+}
+
+bool isComparison(const Node &n)
+{
+    static const QSet<QString> ops = {"=", "<>", "!=", "<", ">", "<=", ">="};
+    return !n.group && n.tok.kind == Kind::Punct && ops.contains(n.tok.text);
+}
+
+bool isAggregateCall(const std::vector<Node> &items, size_t i)
+{
+    static const QSet<QString> aggregates = {"COUNT", "SUM", "MIN", "MAX", "AVG"};
+    return i + 1 < items.size() && !items[i].group && items[i].tok.kind == Kind::Ident
+           && aggregates.contains(items[i].tok.text) && items[i + 1].group
+           && !(i + 2 < items.size() && isIdent(items[i + 2].tok, "OVER"));
+}
+
+QString originalText(const Node &n)
+{
+    QString s = n.tok.orig;
+    if (n.group) {
+        for (const Node &c : n.children) s += originalText(c);
+        s += n.close.orig;
+    }
+    return s;
+}
+
+// [first, last) of each item of the select list of this level.
+std::vector<std::pair<size_t, size_t>> selectItems(const std::vector<Node> &items)
+{
+    std::vector<std::pair<size_t, size_t>> list;
+    size_t i = 0;
+    while (i < items.size() && !(!items[i].group && isIdent(items[i].tok, "SELECT"))) ++i;
+    if (i == items.size()) return list;
+    ++i;
+    while (i < items.size() && !items[i].group && (isIdent(items[i].tok, "DISTINCT") || isIdent(items[i].tok, "ALL")
+                                                   || isIdent(items[i].tok, "UNIQUE")))
+        ++i;
+    size_t start = i;
+    for (; i <= items.size(); ++i) {
+        const bool end = i == items.size() || (!items[i].group && (isIdent(items[i].tok, "FROM") || isSetOperator(items[i])));
+        if (end || (!items[i].group && isPunct(items[i].tok, ","))) {
+            if (i > start) list.push_back({start, i});
+            if (end) break;
+            start = i + 1;
+        }
+    }
+    return list;
+}
+
+// Oracle titles an unaliased expression by its text, upper case and without
+// blanks; SQLite would show the rewritten text.
+void addTitles(std::vector<Node> &items)
+{
+    const auto list = selectItems(items);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const auto [first, last] = *it;
+        const Node &end = items[last - 1];
+        if (!end.group && (isPunct(end.tok, "*") || end.tok.kind == Kind::Quoted)) continue;
+        bool plainColumn = true;  // NAME or A.NAME: SQLite names it as Oracle does
+        for (size_t k = first; k < last; ++k)
+            plainColumn = plainColumn && !items[k].group
+                          && ((k - first) % 2 == 0 ? items[k].tok.kind == Kind::Ident : isPunct(items[k].tok, "."));
+        if (plainColumn && (last - first) % 2 == 1) continue;  // also SYSDATE and USER, named further on
+        const bool aliased = last - first >= 2 && !end.group && end.tok.kind == Kind::Ident
+                             && !reservedWords().contains(end.tok.text) && isOperand(items[last - 2]);
+        bool hasAs = false;
+        for (size_t k = first; k < last; ++k) hasAs = hasAs || (!items[k].group && isIdent(items[k].tok, "AS"));
+        if (aliased || hasAs) continue;
+        QString title;
+        for (size_t k = first; k < last; ++k) title += originalText(items[k]);
+        title.remove(QRegularExpression(QStringLiteral("\\s+")));
+        title = title.toUpper().replace(u'"', QStringLiteral("\"\""));
+        if (title.isEmpty()) continue;
+        Node alias;
+        alias.tok = {Kind::Synthetic, QStringLiteral(" AS \"%1\"").arg(title), QString()};
+        items.insert(items.begin() + qsizetype(last), std::move(alias));
+    }
+}
+
+// CAST to a number converts as TO_NUMBER does (ORA-01722 for a text that is no
+// number); to a text as TO_CHAR. Other targets are refused.
+void rewriteCasts(std::vector<Node> &items, Context &ctx)
+{
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        if (items[i].group || !isIdent(items[i].tok, "CAST") || !items[i + 1].group) continue;
+        const std::vector<Node> &args = items[i + 1].children;
+        size_t as = args.size();
+        for (size_t k = 0; k < args.size(); ++k)
+            if (!args[k].group && isIdent(args[k].tok, "AS")) as = k;
+        if (as == 0 || as + 1 >= args.size()) fail(QStringLiteral("CAST sem 'AS tipo'"), ctx.sql);
+        const QString type = args[as + 1].tok.text;
+        const QString value = render(args, 0, as, false);
+        QString text;
+        if (type == QLatin1String("NUMBER") || type == QLatin1String("INTEGER")) {
+            text = QStringLiteral("TO_NUMBER(") + value + u')';
+            if (type == QLatin1String("INTEGER")) text = QStringLiteral("ROUND(") + text + u')';
+            if (as + 2 < args.size() && args[as + 2].group) {
+                const std::vector<Node> &ps = args[as + 2].children;
+                const QString scale = ps.size() == 3 ? ps[2].tok.text : QStringLiteral("0");
+                text = QStringLiteral("ROUND(") + text + QStringLiteral(", ") + scale + u')';
+            }
+        } else if (type == QLatin1String("VARCHAR2") || type == QLatin1String("VARCHAR") || type == QLatin1String("CHAR")) {
+            text = QStringLiteral("TO_CHAR(") + value + u')';
+        } else {
+            fail(QStringLiteral("CAST para %1").arg(type), ctx.sql);
+        }
+        Node synthetic;
+        synthetic.tok = {Kind::Synthetic, text, items[i].tok.trivia};
+        synthetic.rendered = true;
+        items[i] = std::move(synthetic);
+        items.erase(items.begin() + qsizetype(i) + 1);
+    }
+}
+
+void collectAliases(const std::vector<Token> &tokens, Context &ctx)
+{
+    for (size_t k = 1; k + 1 < tokens.size(); ++k) {
+        if (!isIdent(tokens[k], "AS") || tokens[k - 1].kind != Kind::Ident || reservedWords().contains(tokens[k - 1].text))
+            continue;
+        const Token &alias = tokens[k + 1];
+        if (alias.kind != Kind::Ident && alias.kind != Kind::Quoted) continue;
+        const QString key = alias.kind == Kind::Quoted ? alias.text.mid(1, alias.text.size() - 2) : upper(alias.text);
+        const ColumnKind kind = columnKind(tokens[k - 1].text);
+        const auto known = ctx.aliasKinds.constFind(key);
+        ctx.aliasKinds.insert(key, known == ctx.aliasKinds.constEnd() || *known == kind ? kind : ColumnKind::Unknown);
+    }
+}
+
+// The type an operand [first, last) has for Oracle, as far as the text shows it.
+ColumnKind operandKind(const std::vector<Node> &items, size_t first, size_t last, const Context &ctx)
+{
+    if (first >= last) return ColumnKind::Unknown;
+    if ((first > 0 && isArith(items[first - 1], false)) || (last < items.size() && isArith(items[last], false)))
+        return ColumnKind::Number;  // part of an arithmetic chain
+    const Node &head = items[first];
+    if (last - first == 1 && !head.group) {
+        switch (head.tok.kind) {
+        case Kind::Number: return ColumnKind::Number;
+        case Kind::String: return ColumnKind::Text;
+        case Kind::Quoted: {
+            const QString name = head.tok.text.mid(1, head.tok.text.size() - 2);
+            return ctx.aliasKinds.contains(name) ? ctx.aliasKinds.value(name) : columnKind(name);
+        }
+        case Kind::Ident:
+            if (head.tok.text == QLatin1String("SYSDATE()")) return ColumnKind::Date;
+            return ctx.aliasKinds.contains(head.tok.text) ? ctx.aliasKinds.value(head.tok.text) : columnKind(head.tok.text);
+        case Kind::Synthetic:
+            if (head.tok.text.startsWith(QLatin1String("ORA_DIV("))) return ColumnKind::Number;
+            if (head.tok.text.startsWith(QLatin1String("ORA_CONCAT("))) return ColumnKind::Text;
+            if (head.tok.text.startsWith(QLatin1String("TO_NUMBER("))) return ColumnKind::Number;
+            return ColumnKind::Unknown;
+        default: return ColumnKind::Unknown;
+        }
+    }
+    // ALIAS.COLUMN
+    if (last - first == 3 && isPunct(items[first + 1].tok, ".") && items[first + 2].tok.kind == Kind::Ident)
+        return columnKind(items[first + 2].tok.text);
+    // a call
+    if (last - first == 2 && !head.group && head.tok.kind == Kind::Ident && items[first + 1].group) {
+        static const QSet<QString> dates = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "ORA_DATE_TEXT", "ORA_DATE_LITERAL"};
+        static const QSet<QString> numbers = {"TO_NUMBER", "COUNT", "SUM", "AVG", "LENGTH", "MOD", "ABS", "FLOOR",
+                                              "CEIL", "INSTR", "SIGN", "ORA_DIV"};
+        static const QSet<QString> texts = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "INITCAP", "TRIM", "LTRIM", "RTRIM",
+                                            "LPAD", "RPAD", "REPLACE", "CONCAT", "ORA_CONCAT"};
+        const QString &f = head.tok.text;
+        if (dates.contains(f)) return ColumnKind::Date;
+        if (numbers.contains(f)) return ColumnKind::Number;
+        if (texts.contains(f)) return ColumnKind::Text;
+        if (f == QLatin1String("TRUNC") || f == QLatin1String("ROUND")) {
+            const std::vector<Node> &args = items[first + 1].children;
+            size_t comma = 0;
+            while (comma < args.size() && !isPunct(args[comma].tok, ",")) ++comma;
+            return operandKind(args, 0, comma, ctx) == ColumnKind::Date ? ColumnKind::Date : ColumnKind::Number;
+        }
+    }
+    return ColumnKind::Unknown;
+}
+
+// A text literal met by a number or a date converts as Oracle converts it: to a
+// number (ORA-01722 when it is none) or with the session's date format.
+void convertText(Node &literal, ColumnKind other, Context &ctx)
+{
+    if (literal.group || literal.tok.kind != Kind::String) return;
+    switch (other) {
+    case ColumnKind::Date:
+        wrapText(literal, QStringLiteral("ORA_DATE_TEXT"));
+        return;
+    case ColumnKind::Number: {
+        const QString inner = literal.tok.text.mid(1, literal.tok.text.size() - 2).trimmed();
+        static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        if (!number.match(inner).hasMatch())
+            oracleError(QStringLiteral("ORA-01722: número inválido (%1)").arg(literal.tok.text), ctx.sql);
+        literal.tok.text = inner.startsWith(u'+') ? inner.mid(1) : inner;
+        literal.tok.kind = Kind::Synthetic;
+        literal.rendered = true;
+        return;
+    }
+    case ColumnKind::Text:
+        return;
+    case ColumnKind::Unknown:  // the caller compares at run time
+        return;
+    }
+}
+
+void convertTexts(std::vector<Node> &items, Context &ctx)
+{
+    // operand spans of this level
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (size_t i = 0; i < items.size();) {
+        const size_t e = parseTerm(items, i);
+        if (e == i) {
+            ++i;
+            continue;
+        }
+        spans.push_back({i, e});
+        i = e;
+    }
+    auto spanEndingAt = [&](size_t k) -> std::pair<size_t, size_t> {
+        for (const auto &sp : spans)
+            if (sp.second == k) return sp;
+        return {k, k};
+    };
+    auto spanStartingAt = [&](size_t k) -> std::pair<size_t, size_t> {
+        for (const auto &sp : spans)
+            if (sp.first == k) return sp;
+        return {k, k};
+    };
+    auto isLiteral = [&](std::pair<size_t, size_t> sp) {
+        return sp.second == sp.first + 1 && !items[sp.first].group && items[sp.first].tok.kind == Kind::String;
+    };
+    for (size_t k = 0; k < items.size(); ++k) {
+        const Node &op = items[k];
+        if (isComparison(op)) {
+            const auto left = spanEndingAt(k), right = spanStartingAt(k + 1);
+            if (left.first == left.second || right.first == right.second) continue;
+            const bool literalRight = isLiteral(right) && !isLiteral(left);
+            const bool literalLeft = isLiteral(left) && !isLiteral(right);
+            if (!literalRight && !literalLeft) continue;
+            const auto other = literalRight ? left : right;
+            const ColumnKind kind = operandKind(items, other.first, other.second, ctx);
+            if (kind != ColumnKind::Unknown) {
+                convertText(items[literalRight ? right.first : left.first], kind, ctx);
+                continue;
+            }
+            // The operand's type shows only at run time: a function compares as Oracle does.
+            Node compare;
+            compare.tok = {Kind::Synthetic,
+                           QStringLiteral("ORA_COMPARE(%1, %2, '%3') = 1")
+                               .arg(render(items, left.first, left.second, false),
+                                    render(items, right.first, right.second, false), op.tok.text),
+                           items[left.first].tok.trivia};
+            compare.rendered = true;
+            items.erase(items.begin() + qsizetype(left.first), items.begin() + qsizetype(right.second));
+            items.insert(items.begin() + qsizetype(left.first), std::move(compare));
+            return convertTexts(items, ctx);  // the spans moved
+        } else if (!op.group && (isIdent(op.tok, "IN") || isIdent(op.tok, "BETWEEN"))) {
+            size_t end = k;
+            if (k > 0 && !items[k - 1].group && isIdent(items[k - 1].tok, "NOT")) end = k - 1;
+            const auto left = spanEndingAt(end);
+            if (left.first == left.second) continue;
+            const ColumnKind kind = operandKind(items, left.first, left.second, ctx);
+            if (kind != ColumnKind::Date && kind != ColumnKind::Number) continue;
+            if (isIdent(op.tok, "IN") && k + 1 < items.size() && items[k + 1].group) {
+                for (Node &c : items[k + 1].children) convertText(c, kind, ctx);
+            } else if (isIdent(op.tok, "BETWEEN") && k + 3 < items.size() && isIdent(items[k + 2].tok, "AND")) {
+                if (isLiteral({k + 1, k + 2})) convertText(items[k + 1], kind, ctx);
+                if (isLiteral({k + 3, k + 4}) && spanStartingAt(k + 3).second == k + 4) convertText(items[k + 3], kind, ctx);
+            }
+        }
+    }
+}
+
+// Oracle sorts NULL last going up and first going down; SQLite the other way.
+void orderNullsAsOracle(std::vector<Node> &items)
+{
+    for (size_t i = 0; i + 1 < items.size(); ++i) {
+        if (items[i].group || !isIdent(items[i].tok, "ORDER") || !isIdent(items[i + 1].tok, "BY")) continue;
+        size_t start = i + 2;
+        for (size_t k = start; k <= items.size(); ++k) {
+            const bool end = k == items.size() || isSetOperator(items[k])
+                             || (!items[k].group && (isIdent(items[k].tok, "ROWS") || isIdent(items[k].tok, "RANGE")));
+            if (end || (!items[k].group && isPunct(items[k].tok, ","))) {
+                bool explicitNulls = false, descending = false;
+                for (size_t m = start; m < k; ++m) {
+                    explicitNulls = explicitNulls || (!items[m].group && isIdent(items[m].tok, "NULLS"));
+                    descending = !items[m].group && isIdent(items[m].tok, "DESC");
+                }
+                if (k > start && !explicitNulls) {
+                    Node nulls;
+                    nulls.tok = {Kind::Synthetic, descending ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"),
+                                 QString()};
+                    items.insert(items.begin() + qsizetype(k), std::move(nulls));
+                    ++k;
+                }
+                if (end) break;
+                start = k + 1;
+            }
+        }
+    }
+}
+
+// The clause of this level that position k belongs to.
+QString clauseAt(const std::vector<Node> &items, size_t k)
+{
+    static const QSet<QString> clauses = {"SELECT", "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "SET", "VALUES", "ON", "USING"};
+    for (size_t i = k; i-- > 0;)
+        if (!items[i].group && items[i].tok.kind == Kind::Ident && clauses.contains(items[i].tok.text))
+            return items[i].tok.text;
+    return {};
+}
+
+// A subquery used as a value must find one row at most (ORA-01427); SQLite would
+// take the first. Its value goes through an aggregate that counts the rows.
+void guardScalarSubqueries(std::vector<Node> &items, Context &ctx)
+{
+    for (size_t i = 0; i < items.size(); ++i) {
+        Node &n = items[i];
+        if (!n.group || !isPunct(n.tok, "(") || n.children.empty() || !isIdent(n.children[0].tok, "SELECT")) continue;
+        const Node *prev = i > 0 ? &items[i - 1] : nullptr;
+        const Node *next = i + 1 < items.size() ? &items[i + 1] : nullptr;
+        static const QSet<QString> setContext = {"IN", "EXISTS", "FROM", "JOIN", "ANY", "ALL", "SOME", "AS",
+                                                 "UNION", "INTERSECT", "EXCEPT", "MINUS"};
+        if (prev && !prev->group && prev->tok.kind == Kind::Ident && setContext.contains(prev->tok.text)) continue;
+        if (next && isSetOperator(*next)) continue;
+        if (prev && !prev->group && isPunct(prev->tok, ",") && clauseAt(items, i) == QLatin1String("FROM")) continue;
+        if (!prev && !(next && (isPunct(next->tok, ",") || isComparison(*next) || isArith(*next, true)))) continue;
+        std::vector<Node> &sub = n.children;
+        const auto list = selectItems(sub);
+        bool several = false;
+        for (const Node &c : sub)
+            several = several || (!c.group && (isIdent(c.tok, "GROUP") || isIdent(c.tok, "DISTINCT")
+                                               || isIdent(c.tok, "UNIQUE") || isSetOperator(c)));
+        if (several || list.size() != 1)
+            fail(QStringLiteral("subconsulta de valor com GROUP BY, DISTINCT, operação de conjunto ou mais de uma coluna"),
+                 ctx.sql);
+        auto [first, last] = list[0];
+        // leave the alias out of the value
+        if (last - first >= 2 && !sub[last - 1].group && sub[last - 1].tok.kind == Kind::Synthetic
+            && sub[last - 1].tok.text.startsWith(QLatin1String(" AS ")))
+            --last;
+        if (last - first >= 3 && isIdent(sub[last - 2].tok, "AS")) last -= 2;
+        else if (last - first >= 2 && !sub[last - 1].group
+                 && (sub[last - 1].tok.kind == Kind::Ident || sub[last - 1].tok.kind == Kind::Quoted)
+                 && !reservedWords().contains(sub[last - 1].tok.text) && isOperand(sub[last - 2]))
+            --last;
+        if (last - first == 1 && !sub[first].group) {  // a bare SYSDATE or USER carries its name
+            const qsizetype as = sub[first].tok.text.indexOf(QLatin1String("() AS "));
+            if (as > 0) sub[first].tok.text.truncate(as + 2);
+        }
+        bool aggregate = false;  // without GROUP BY, one row at most
+        for (size_t k = first; k < last; ++k) aggregate = aggregate || isAggregateCall(sub, k);
+        if (aggregate) continue;
+        Node open, close;
+        open.tok = {Kind::Synthetic, QStringLiteral(" ORA_SCALAR("), QString()};
+        close.tok = {Kind::Synthetic, QStringLiteral(")"), QString()};
+        sub.insert(sub.begin() + qsizetype(last), std::move(close));
+        sub.insert(sub.begin() + qsizetype(first), std::move(open));
+    }
 }
 
 // Oracle's || has the precedence of + and -, reads NULL as empty text and turns
 // numbers into their shortest text; SQLite's binds tighter and yields NULL. Each
 // expression chain that holds || is rebuilt with ORA_CONCAT.
-void rewriteLevel(std::vector<Node> &items, const QString &sql)
+void rewriteLevel(std::vector<Node> &items, Context &ctx)
 {
-    rewriteChildren(items, sql);
+    addTitles(items);
+    rewriteChildren(items, ctx);
+    rewriteCasts(items, ctx);
     std::vector<Node> out;
     size_t i = 0;
     const size_t n = items.size();
@@ -468,22 +836,8 @@ void rewriteLevel(std::vector<Node> &items, const QString &sql)
             terms.push_back({j + 1, te});
             j = te;
         }
-        const bool concat = std::find(ops.begin(), ops.end(), QStringLiteral("||")) != ops.end();
-        // implicit conversion of a date text compared with a DATE column
-        if (!concat && terms.size() == 1 && isDateColumnRef(items, i, e) && e + 1 < n) {
-            const Node &op = items[e];
-            static const QSet<QString> cmp = {"=", "<>", "!=", "<", ">", "<=", ">="};
-            if (!op.group && op.tok.kind == Kind::Punct && cmp.contains(op.tok.text)
-                && items[e + 1].tok.kind == Kind::String && looksLikeDateText(items[e + 1].tok.text)
-                && (e + 2 >= n || !isArith(items[e + 2], true)))
-                wrapDateText(items[e + 1]);
-            if (!op.group && isIdent(op.tok, "BETWEEN") && e + 3 < n && items[e + 1].tok.kind == Kind::String
-                && isIdent(items[e + 2].tok, "AND") && items[e + 3].tok.kind == Kind::String
-                && looksLikeDateText(items[e + 1].tok.text) && looksLikeDateText(items[e + 3].tok.text)) {
-                wrapDateText(items[e + 1]);
-                wrapDateText(items[e + 3]);
-            }
-        }
+        const bool concat = std::find(ops.begin(), ops.end(), QStringLiteral("||")) != ops.end()
+                            || std::find(ops.begin(), ops.end(), QStringLiteral("/")) != ops.end();
         if (!concat) {
             // A bare SYSDATE or USER in a select list is named as Oracle names it.
             if (j == i + 1 && !items[i].group
@@ -503,7 +857,9 @@ void rewriteLevel(std::vector<Node> &items, const QString &sql)
         QString current = render(items, terms[0].first, terms[0].second, false);
         for (size_t k = 0; k < ops.size(); ++k) {
             const QString rhs = render(items, terms[k + 1].first, terms[k + 1].second, false);
-            if (ops[k] == QLatin1String("*") || ops[k] == QLatin1String("/")) {
+            if (ops[k] == QLatin1String("/")) {
+                current = QStringLiteral("ORA_DIV(") + current + QStringLiteral(", ") + rhs + QStringLiteral(")");
+            } else if (ops[k] == QLatin1String("*")) {
                 current = current + QStringLiteral(" ") + ops[k] + QStringLiteral(" ") + rhs;
             } else {
                 factors.push_back(current);
@@ -531,6 +887,9 @@ void rewriteLevel(std::vector<Node> &items, const QString &sql)
         i = j;
     }
     items = std::move(out);
+    convertTexts(items, ctx);
+    orderNullsAsOracle(items);
+    guardScalarSubqueries(items, ctx);
 }
 
 std::vector<Token> significant(const std::vector<Token> &tokens)
@@ -545,8 +904,9 @@ QString translateExpression(std::vector<Token> tokens, Context &ctx)
 {
     std::vector<Token> rewritten = rewriteTokens(tokens, ctx);
     size_t pos = 0;
+    collectAliases(rewritten, ctx);
     std::vector<Node> tree = buildTree(rewritten, pos, nullptr, ctx.sql);
-    rewriteLevel(tree, ctx.sql);
+    rewriteLevel(tree, ctx);
     return render(tree, 0, tree.size(), true).trimmed();
 }
 

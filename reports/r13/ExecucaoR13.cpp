@@ -45,11 +45,13 @@ ExecucaoR13::ExecucaoR13(Versao versao)
 
 void ExecucaoR13::MontaFiltroOrdemProducao(const QStringList &linhas)
 {
-    // The whole list is read before key 1 changes: a bad line leaves it as it was.
-    const ListaOrdensProducao lista = LeListaOrdensProducao(linhas.join(QLatin1Char('\n')));
+    // Key 1 is written line by line: a bad line stops with the lines before it
+    // already written.
     LimpaClausulaIn(1);
-    for (const qint32 op : lista.numeros)
-        InsereClausulaIn(1, QVariant(op));
+    filtrarOP = 0;
+    listaOPFiltro.clear();
+    const ListaOrdensProducao lista = LeListaOrdensProducao(
+        linhas.join(QLatin1Char('\n')), [](qint32 op) { InsereClausulaIn(1, QVariant(op)); });
     filtrarOP = lista.numeros.isEmpty() ? 0 : 1;
     listaOPFiltro = lista.legenda;
 }

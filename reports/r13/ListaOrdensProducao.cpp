@@ -14,13 +14,15 @@ int ParaInteiro(const QString &texto)
     return n;
 }
 
-ListaOrdensProducao LeListaOrdensProducao(const QString &texto)
+ListaOrdensProducao LeListaOrdensProducao(const QString &texto, const std::function<void(qint32)> &aCadaNumero)
 {
     ListaOrdensProducao lista;
     for (const QString &linha : texto.split(QLatin1Char('\n'))) {
         if (linha.trimmed().isEmpty())
             continue;
         lista.numeros.append(qint32(ParaInteiro(linha)));
+        if (aCadaNumero)
+            aCadaNumero(lista.numeros.last());
         if (!lista.legenda.isEmpty())
             lista.legenda += QStringLiteral(", ");
         lista.legenda += linha;

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace r13 {
 
@@ -12,8 +13,11 @@ struct ListaOrdensProducao {
 };
 
 // Blank lines are skipped. A line that is not a whole number throws
-// std::runtime_error with the conversion message, before anything is kept.
-ListaOrdensProducao LeListaOrdensProducao(const QString &texto);
+// std::runtime_error with the conversion message. `aCadaNumero`, when given, gets
+// each number as its line converts: the window writes the key table line by line,
+// so the numbers before a bad line are already written when it stops.
+ListaOrdensProducao LeListaOrdensProducao(const QString &texto,
+                                          const std::function<void(qint32)> &aCadaNumero = {});
 
 // A whole number typed by the user, or std::runtime_error with the conversion message.
 int ParaInteiro(const QString &texto);

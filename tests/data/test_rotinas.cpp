@@ -183,8 +183,9 @@ TEST_F(BancoTeste, ClausulaInGravaCadaTipoNaSuaColuna)
         linhas << QStringLiteral("%1|%2|%3").arg(q.field(0).asString(),
                                                  q.field(1).asDate().toString(QStringLiteral("dd/MM/yyyy")),
                                                  q.field(2).asString());
-    EXPECT_EQ(linhas, (QStringList{QStringLiteral("||EXP"), QStringLiteral("|05/03/2025|"), QStringLiteral("2,5||"),
-                                   QStringLiteral("3||"), QStringLiteral("4||"), QStringLiteral("12||")}));
+    // NULL sorts last, as on Oracle
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("2,5||"), QStringLiteral("3||"), QStringLiteral("4||"),
+                                   QStringLiteral("12||"), QStringLiteral("|05/03/2025|"), QStringLiteral("||EXP")}));
     EXPECT_EQ(q.fieldByName(QStringLiteral("DATA")).type(), FieldType::DateTime);
 
     LimpaClausulaIn(7);
@@ -254,4 +255,17 @@ TEST_F(BancoTeste, SegundaConexaoCopiaOsParametrosDaPrincipal)
     EXPECT_EQ(segunda.userName(), BancoDeTeste::kUsuario);
     EXPECT_EQ(segunda.param(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
     EXPECT_EQ(segunda.param(QStringLiteral("EnableBCD")), QStringLiteral("False"));
+}
+
+TEST_F(BancoTeste, TextoVazioLigadoEhNuloComoNoOracle)
+{
+    conexao().open();
+    data::Query q(conexao());
+    q.setSql(QStringLiteral("SELECT CASE WHEN :T IS NULL THEN 1 ELSE 0 END AS NULO FROM DUAL"));
+    q.param(QStringLiteral("T")).setText(QString());
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NULO")).asInteger(), 1);
+    q.param(QStringLiteral("T")).setText(QStringLiteral(" "));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NULO")).asInteger(), 0);
 }

@@ -172,11 +172,123 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
     }
 }
 
+// Where the embedded database and Oracle would differ, the adapter gives Oracle's
+// answer or raises Oracle's error: never a third answer.
+TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
+{
+    exec("BEGIN VELTO.SET_NLS_PARAMETERS; END;");
+    exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = 99");
+    exec("INSERT INTO VELTO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (99, 7)");
+    privileged("INSERT INTO VELTO_PCP__TABELA_PCP (ID_TABELA_PCP, DATA_PROGRAMACAO, ORIGEM) VALUES (?, ?, 'Q')",
+               {9002, day(2026, 12, 14, 8)});
+    const QString pcp = "SELECT COUNT(*) FROM VELTO_PCP.TABELA_PCP T WHERE T.ORIGEM = 'Q' AND ";
+    const QString twoRows = "(SELECT 1 X FROM DUAL UNION ALL SELECT 2 FROM DUAL)";
+    const QString withNull = "(SELECT 1 X FROM DUAL UNION ALL SELECT NULL FROM DUAL)";
+    const struct {
+        QString oracle;
+        const char *expected;  // the answer, or the error code
+    } cases[] = {
+        // numbers are decimal: no integer division, also for stored whole numbers
+        {"SELECT 7/2 FROM DUAL", "3.5"},
+        {"SELECT 3/4*100 FROM DUAL", "75"},
+        {"SELECT 100*3/4 FROM DUAL", "75"},
+        {"SELECT SUM(X)/2 FROM " + twoRows, "1.5"},
+        {"SELECT 'a' || 1/4 FROM DUAL", "a.25"},
+        {"SELECT NUMERO / 2 FROM VELTO.CLAUSULA_IN WHERE CHAVE = 99", "3.5"},
+        {"SELECT -7/2 + 1 FROM DUAL", "-2.5"},
+        {"SELECT 1/0 FROM DUAL", "ORA-01476"},
+        {"SELECT NULL/0 FROM DUAL", "<null>"},
+        // a text that is no number
+        {"SELECT CAST('abc' AS NUMBER) FROM DUAL", "ORA-01722"},
+        {"SELECT CAST(' 12 ' AS NUMBER) + 1 FROM DUAL", "13"},
+        {"SELECT CAST(1.26 AS NUMBER(3,1)) FROM DUAL", "1.3"},
+        {"SELECT CAST(0.5 AS VARCHAR2(10)) FROM DUAL", ".5"},
+        {"SELECT COUNT(*) FROM VELTO.CLAUSULA_IN WHERE NUMERO = 'abc'", "ORA-01722"},
+        // a text compared with a number converts to a number
+        {"SELECT CASE WHEN '5' > 10 THEN 1 ELSE 0 END FROM DUAL", "0"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 1 = '1'", "1"},
+        {"SELECT COUNT(*) FROM VELTO.CLAUSULA_IN WHERE NUMERO = '7' AND CHAVE = 99", "1"},
+        {"SELECT COUNT(*) FROM VELTO.CLAUSULA_IN WHERE NUMERO IN ('7', '8') AND CHAVE = 99", "1"},
+        {"SELECT COUNT(*) FROM VELTO.CLAUSULA_IN WHERE NVL(NUMERO, 0) = '7.0' AND CHAVE = 99", "1"},
+        {"SELECT COUNT(*) FROM VELTO.CLAUSULA_IN WHERE NVL(NUMERO, 0) = 'x' AND CHAVE = 99", "ORA-01722"},
+        {"SELECT COUNT(*) FROM DUAL WHERE DUMMY = 'X'", "1"},
+        // a text compared with a date converts with the session's format DD/MM/YYYY
+        {pcp + "'14/12/2026' <= T.DATA_PROGRAMACAO", "1"},
+        {pcp + "TRUNC(T.DATA_PROGRAMACAO) = '14/12/2026'", "1"},
+        {pcp + "TRUNC(T.DATA_PROGRAMACAO) IN ('13/12/2026', '14/12/2026')", "1"},
+        {pcp + "T.DATA_PROGRAMACAO < '14/12/2026'", "0"},
+        {pcp + "T.DATA_PROGRAMACAO BETWEEN '14/12/2026' AND '15/12/2026'", "1"},
+        {pcp + "T.DATA_PROGRAMACAO > '2026-12-01'", "ORA-01830"},
+        {"SELECT COUNT(*) FROM (SELECT T.DATA_PROGRAMACAO AS \"Data Abertura\" FROM VELTO_PCP.TABELA_PCP T "
+         "WHERE T.ORIGEM = 'Q') WHERE \"Data Abertura\" < '01/01/1990'", "0"},
+        {"SELECT COUNT(*) FROM (SELECT T.DATA_PROGRAMACAO AS \"Data Abertura\" FROM VELTO_PCP.TABELA_PCP T "
+         "WHERE T.ORIGEM = 'Q') WHERE \"Data Abertura\" > '01/01/1990'", "1"},
+        // NULL sorts last going up, first going down
+        {"SELECT X FROM " + withNull + " ORDER BY X", "1"},
+        {"SELECT X FROM " + withNull + " ORDER BY X DESC", "<null>"},
+        {"SELECT X FROM " + withNull + " ORDER BY X NULLS FIRST", "<null>"},
+        {"SELECT X FROM " + withNull + " ORDER BY 1", "1"},
+        // a subquery used as a value finds one row at most
+        {"SELECT (SELECT X FROM " + twoRows + ") FROM DUAL", "ORA-01427"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 1 = (SELECT X FROM " + twoRows + ")", "ORA-01427"},
+        {"SELECT (SELECT X FROM " + twoRows + " WHERE X = 2) FROM DUAL", "2"},
+        {"SELECT NVL((SELECT X FROM " + twoRows + " WHERE X = 3), 0) FROM DUAL", "0"},
+        {"SELECT (SELECT MAX(X) FROM " + twoRows + ") FROM DUAL", "2"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 2 IN (SELECT X FROM " + twoRows + ")", "1"},
+        // set operators
+        {"SELECT 1 FROM DUAL MINUS SELECT 1 FROM DUAL", "<no row>"},
+        {"SELECT 1 FROM DUAL INTERSECT SELECT 2 FROM DUAL", "<no row>"},
+        {"SELECT 1 FROM DUAL INTERSECT SELECT 1 FROM DUAL", "1"},
+        {"SELECT COUNT(*) FROM (" + twoRows.mid(1).chopped(1) + " MINUS SELECT 2 FROM DUAL)", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.oracle.toStdString());
+        try {
+            EXPECT_EQ(scalar(c.oracle).toStdString(), c.expected);
+        } catch (const db::Error &e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    // a bound value meets a text literal as its type says
+    const QString bound = "SELECT COUNT(*) FROM DUAL WHERE :X = '1'";
+    EXPECT_EQ(scalar(bound, {{"X", 1}}), "1");
+    EXPECT_EQ(scalar(bound, {{"X", 1.0}}), "1");
+    EXPECT_EQ(scalar(bound, {{"X", "1"}}), "1");
+    EXPECT_EQ(scalar(bound, {{"X", "01"}}), "0");
+    EXPECT_EQ(scalar(bound, {{"X", QVariant()}}), "0");
+    EXPECT_THROW(scalar("SELECT COUNT(*) FROM DUAL WHERE :X > 'a'", {{"X", 1}}), db::Error);
+    privileged("DELETE FROM VELTO_PCP__TABELA_PCP WHERE ID_TABELA_PCP = 9002");
+    exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = 99");
+}
+
+TEST_F(EmbeddedDb, UnaliasedExpressionsAreTitledAsOracleTitlesThem)
+{
+    const db::Translated t = db::translate("SELECT 'a' || NULL || 'b', 7 / 2, count(*), dummy, d.dummy, 1 x, "
+                                           "nvl(d.dummy, 'y') AS z, sysdate FROM dual d");
+    QSqlQuery q(conn);
+    ASSERT_TRUE(q.exec(t.sql)) << q.lastError().text().toStdString();
+    QStringList names;
+    for (int i = 0; i < q.record().count(); ++i) names << q.record().fieldName(i);
+    EXPECT_EQ(names, QStringList({"'A'||NULL||'B'", "7/2", "COUNT(*)", "DUMMY", "DUMMY", "X", "Z", "SYSDATE"}));
+}
+
+TEST(Translator, NestingBeyondOraclesLimitFailsClearly)
+{
+    for (const QString &open : {QStringLiteral("("), QStringLiteral("CASE WHEN 1 = 1 THEN ")}) {
+        const QString close = open == QLatin1String("(") ? QStringLiteral(")") : QStringLiteral(" END");
+        QString deep = "SELECT " + open.repeated(10000) + "1" + close.repeated(10000) + " FROM DUAL";
+        EXPECT_THROW(db::translate(deep), db::Error);
+        const QString fine = "SELECT " + open.repeated(5) + "1" + close.repeated(5) + " FROM DUAL";
+        EXPECT_NO_THROW(db::translate(fine));
+    }
+    EXPECT_THROW(db::translate("SELECT " + QString("- ").repeated(100000) + "1 FROM DUAL"), db::Error);
+}
+
 TEST_F(EmbeddedDb, BindsMatchWithoutCaseAndRepeat)
 {
     const db::Translated t = db::translate("SELECT :Valor + :VALOR + :outro FROM DUAL WHERE :valor > 0");
     EXPECT_EQ(t.parameters, QStringList({"VALOR", "VALOR", "OUTRO", "VALOR"}));
-    EXPECT_EQ(t.sql, "SELECT ?1 + ?2 + ?3 FROM DUAL WHERE ?4 > 0");
+    EXPECT_EQ(t.sql, "SELECT ?1 + ?2 + ?3 AS \":VALOR+:VALOR+:OUTRO\" FROM DUAL WHERE ?4 > 0");
     EXPECT_EQ(scalar("SELECT :Valor + :VALOR + :outro FROM DUAL", {{"valor", 2}, {"OUTRO", 1}}), "5");
 }
 

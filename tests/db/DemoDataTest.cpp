@@ -118,7 +118,7 @@ TEST_F(DemoDatabase, HostRoutinesAnswerOnTheData)
     const QString total = "SELECT VELTO_PEC.PKG_ORDEM_COMPRA_GADO.TOTAL_ABATIDO_RASTREADO(2, :D) FROM DUAL";
     const int before = scalar(total, {{"D", day}}).toInt();
     EXPECT_GT(before, 0);
-    // the answer follows changes made by other connections (a report session may not write host tables)
+    // the answer follows changes made by other connections (a session may not write there)
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "o");
         other.setDatabaseName(path);

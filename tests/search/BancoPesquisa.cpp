@@ -72,16 +72,17 @@ BancoPesquisa::BancoPesquisa()
 
 BancoPesquisa::~BancoPesquisa() { conexao.close(); }
 
+// Straight into the file, as the fixture was built: a session may change no table.
 void BancoPesquisa::executa(const QString &sql)
 {
-    // Straight into the file, as the fixture builds it: a report session may not change tables.
     {
         QSqlDatabase bruto = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("alteraPesquisa"));
-        bruto.setDatabaseName(conexao.database());
+        bruto.setDatabaseName(m_pasta.filePath(QStringLiteral("pesquisa.db")));
         bruto.open();
         QSqlQuery q(bruto);
-        if (!q.exec(sql))
-            ADD_FAILURE() << sql.toStdString();
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        q = QSqlQuery();
+        bruto.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("alteraPesquisa"));
 }
