@@ -328,6 +328,9 @@ void Query::run(bool withResult)
         bool valid = false;
     };
     std::vector<DateCache> dateCache(static_cast<size_t>(width));
+    // Sorted results repeat a text row after row (line, OP, inspection text):
+    // equal texts in a column share one copy instead of one each.
+    std::vector<QVariant> lastText(static_cast<size_t>(width));
     m_dataSet.setFields(fields);
     while (q.next()) {
         QVariant *row = m_dataSet.appendEmptyRow();
@@ -350,6 +353,12 @@ void Query::run(bool withResult)
                 row[c] = cache.value;
             } else if (type == FieldType::DateTime && v.typeId() == QMetaType::QString) {
                 row[c] = QDateTime::fromString(v.toString(), Qt::ISODate);
+            } else if (type == FieldType::Text && v.typeId() == QMetaType::QString) {
+                QVariant &last = lastText[size_t(c)];
+                if (!last.isValid() || *static_cast<const QString *>(last.constData())
+                                           != *static_cast<const QString *>(v.constData()))
+                    last = DataSet::convert(v, type);
+                row[c] = last;
             } else {
                 row[c] = DataSet::convert(v, type);
             }

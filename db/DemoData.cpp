@@ -447,7 +447,8 @@ private:
             int wanted = 0;
             std::vector<qint64> exports{UE, CHI, CHN, RUS, EUA, HIL};
             if (markets.chance(0.1)) {
-                wanted = markets.between(4, 8);
+                // half of them to every market there is: the longest text, which wraps
+                wanted = markets.chance(0.5) ? 8 : markets.between(4, 7);
                 for (size_t i = exports.size(); i > 1; --i) // shuffled by the markets' own stream
                     std::swap(exports[i - 1], exports[size_t(markets.between(0, int(i) - 1))]);
             }

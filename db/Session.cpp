@@ -147,12 +147,14 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
         registerHostRoutines(h, state);
         std::vector<std::vector<QVariant>> rows;
         try {
-            // Report statements read large joins: a bigger page cache and memory-mapped reads.
+            // Report statements read large joins: a bigger page cache and memory-mapped reads,
+            // the map bounded so that a month's scan does not count the whole file as the
+            // report's memory (a larger map bought no speed on the benchmark-scale database).
             // Every join column the reports use has an index; without them the planner is
             // tempted by automatic indexes into putting the small tables outermost, and the
             // report joins then repeat the whole weighing scan once per small-table row.
             exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
-                                   "PRAGMA mmap_size = 268435456; PRAGMA temp_store = MEMORY; "
+                                   "PRAGMA mmap_size = 67108864; PRAGMA temp_store = MEMORY; "
                                    "PRAGMA automatic_index = OFF;"));
             exec(h, sessionStatements());
             rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"),

@@ -1,4 +1,5 @@
 #include "PageModel.h"
+#include "TextShaper.h"
 
 namespace engine {
 
@@ -28,6 +29,25 @@ QString colour(QRgb c)
 }
 
 } // namespace
+
+void fillPageNumber(Page &page, Primitive &p, SystemVariableKind variable, int number, int pageCount)
+{
+    const QString text = variable == SystemVariableKind::PageNofM
+                             ? (pageCount > 0 ? QStringLiteral("Página %1 de %2").arg(number).arg(pageCount)
+                                              : QStringLiteral("Página %1 de …").arg(number))
+                             : QString::number(number);
+    p.glyphStart = qint32(page.glyphs.size());
+    p.textStart = qint32(page.text.size());
+    const double w = TextShaper::instance().shape(p.face, p.fontSize, text, page.glyphs, page.glyphX);
+    p.glyphCount = qint32(page.glyphs.size()) - p.glyphStart;
+    page.text += text;
+    p.textLength = qint32(text.size());
+    p.clipped = w > p.box.width() + 0.001;
+    if (p.align == Align::Right)
+        p.originX = float(p.box.right() - w);
+    else if (p.align == Align::Center)
+        p.originX = float(p.box.left() + (p.box.width() - w) / 2);
+}
 
 QString dumpPageModel(const PageModel &model)
 {

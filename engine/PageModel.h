@@ -87,6 +87,11 @@ struct PageModel {
     }
 };
 
+// Gives a page-number item of `page` its text ("Página N de M", or the page
+// number alone), shaped and aligned in its box; a count of 0 is not known yet
+// ("Página N de …").
+void fillPageNumber(Page &page, Primitive &item, SystemVariableKind variable, int number, int pageCount);
+
 // One line per primitive, pages in order:
 //   page 1
 //   text  <element> x=12.34 y=5.00 w=20.00 h=3.44 <align> Arial 8 bold "text"

@@ -1,4 +1,5 @@
 #include "PdfWriter.h"
+#include "Layout.h"
 #include "Render.h"
 #include "TextShaper.h"
 
@@ -318,214 +319,343 @@ void writeFont(Writer &w, const FontUse &use, int index)
 
 } // namespace
 
-void writePdf(const PageModel &model, QIODevice &device)
-{
-    auto &shaper = TextShaper::instance();
-    Writer w(device);
-    w.header();
-    const int catalog = w.reserve(), pages = w.reserve(), resources = w.reserve(), info = w.reserve();
+namespace {
 
-    // Font faces of the model, by the faces of the shaper that measured them.
-    std::vector<FontUse> fonts(model.faces.size());
-    for (size_t f = 0; f < model.faces.size(); ++f) {
-        Font spec;
-        spec.family = model.faces[f].family;
-        spec.bold = model.faces[f].bold;
-        spec.italic = model.faces[f].italic;
-        fonts[f].shaperFace = shaper.faceFor(spec);
-        const int glyphCount = shaper.rawFont(fonts[f].shaperFace).fontTable("maxp").size() >= 6
-                                   ? [&] {
-                                         const QByteArray maxp = shaper.rawFont(fonts[f].shaperFace).fontTable("maxp");
-                                         return (quint8(maxp[4]) << 8) | quint8(maxp[5]);
-                                     }()
-                                   : 65536;
-        fonts[f].unicode.assign(size_t(glyphCount), 0);
-        fonts[f].used.assign(size_t(glyphCount), false);
+// One z_stream for every page: a fresh one per page costs more than the page.
+class Deflater {
+public:
+    Deflater()
+    {
+        if (deflateInit(&m_z, 1) != Z_OK)
+            throw std::runtime_error("compression failed");
+    }
+    ~Deflater() { deflateEnd(&m_z); }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    const std::string &pack(const std::string &data)
+    {
+        deflateReset(&m_z);
+        m_out.resize(deflateBound(&m_z, uLong(data.size())));
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+        m_z.avail_in = uInt(data.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(m_out.data());
+        m_z.avail_out = uInt(m_out.size());
+        if (::deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            throw std::runtime_error("compression failed");
+        m_out.resize(m_out.size() - m_z.avail_out);
+        return m_out;
     }
 
-    std::vector<int> imageObj(model.images.size());
-    for (size_t i = 0; i < model.images.size(); ++i) {
-        imageObj[i] = w.reserve();
-        writeImage(w, imageObj[i], model.images[i]);
-    }
+private:
+    z_stream m_z{};
+    std::string m_out;
+};
 
-    const double H = model.pageHeight;
+} // namespace
+
+struct PdfWriter::State {
+    explicit State(QIODevice &device) : w(device) {}
+    Writer w;
+    Deflater deflater;
+    int catalog = -1, pages = -1, fontDict = -1, info = -1;
+    std::vector<FontUse> fonts;     // by face of the page model
+    std::vector<int> imageObj;      // by image of the page model; -1 until written
     std::vector<int> pageObjs;
-    pageObjs.reserve(model.pages.size());
+    // "page N of M" texts, written at the end as one small form per page
+    struct Deferred {
+        int obj;
+        int number;
+        Page page; // the item alone, without text
+    };
+    std::vector<Deferred> deferred;
     std::string content;
-    static const char hex[] = "0123456789ABCDEF";
-    for (const Page &page : model.pages) {
-        content.clear();
-        int curFace = -1;
-        float curSize = -1;
-        QRgb curFill = 0x01000000, curStroke = 0x01000000;
-        double curWidth = -1;
-        auto fillColour = [&](QRgb c) {
-            if ((c & 0xffffff) != (curFill & 0xffffff) || curFill == 0x01000000) {
-                colour(content, c, "rg");
-                curFill = c & 0xffffff;
-            }
-        };
-        auto strokeColour = [&](QRgb c, double width) {
-            if ((c & 0xffffff) != (curStroke & 0xffffff) || curStroke == 0x01000000) {
-                colour(content, c, "RG");
-                curStroke = c & 0xffffff;
-            }
-            if (width != curWidth) {
-                num(content, width);
-                content += "w\n";
-                curWidth = width;
-            }
-        };
-        for (const Primitive &p : page.items) {
-            switch (p.kind) {
-            case PrimitiveKind::Rect: {
-                const double x = p.box.x() * kPt, y = (H - p.box.bottom()) * kPt;
-                const double wd = p.box.width() * kPt, ht = p.box.height() * kPt;
-                if (qAlpha(p.fill)) {
-                    fillColour(p.fill);
-                    num(content, x), num(content, y), num(content, wd), num(content, ht);
-                    content += "re f\n";
-                }
-                if (p.border) {
-                    strokeColour(p.color, p.weight);
-                    num(content, x), num(content, y), num(content, wd), num(content, ht);
-                    content += "re S\n";
-                }
-                break;
-            }
-            case PrimitiveKind::Line:
-                strokeColour(p.color, p.weight);
-                num(content, p.box.left() * kPt), num(content, (H - p.box.top()) * kPt);
-                content += "m ";
-                num(content, p.box.right() * kPt), num(content, (H - p.box.bottom()) * kPt);
-                content += "l S\n";
-                break;
-            case PrimitiveKind::Image: {
-                if (p.image < 0 || p.image >= int(imageObj.size()))
-                    break;
-                content += "q ";
-                num(content, p.box.width() * kPt), content += "0 0 ", num(content, p.box.height() * kPt);
-                num(content, p.box.x() * kPt), num(content, (H - p.box.bottom()) * kPt);
-                content += "cm /Im" + std::to_string(p.image) + " Do Q\n";
-                break;
-            }
-            case PrimitiveKind::Text: {
-                if (!p.glyphCount)
-                    break;
-                FontUse &use = fonts[p.face];
-                const auto g = page.glyphsOf(p);
-                const QStringView text = page.textOf(p);
-                const bool oneToOne = text.size() == qsizetype(g.size());
-                // A clipped text keeps every glyph in the text layer; the clip
-                // only hides what passes the box's sides.
-                const int savedFace = curFace;
-                const float savedSize = curSize;
-                const QRgb savedFill = curFill;
-                if (p.clipped) {
-                    const QRectF area = clipArea(p);
-                    content += "q ";
-                    num(content, area.x() * kPt), num(content, (H - area.bottom()) * kPt);
-                    num(content, area.width() * kPt), num(content, area.height() * kPt);
-                    content += "re W n\n";
-                }
-                fillColour(p.color);
-                content += "BT ";
-                if (p.face != curFace || p.fontSize != curSize) {
-                    content += "/F" + std::to_string(p.face) + ' ';
-                    num(content, p.fontSize, 3);
-                    content += "Tf ";
-                    curFace = p.face;
-                    curSize = p.fontSize;
-                }
-                num(content, p.originX * kPt, 3);
-                num(content, (H - p.baseline) * kPt, 3);
-                content += "Td <";
-                for (size_t i = 0; i < g.size(); ++i) {
-                    const quint32 id = g[i] & 0xffff;
-                    content += hex[(id >> 12) & 15];
-                    content += hex[(id >> 8) & 15];
-                    content += hex[(id >> 4) & 15];
-                    content += hex[id & 15];
-                    if (id < use.used.size()) {
-                        use.used[id] = true;
-                        if (oneToOne && id != 0 && !use.unicode[id])
-                            use.unicode[id] = text[qsizetype(i)].unicode();
-                    }
-                }
-                content += ">Tj ET\n";
-                if (p.clipped) {
-                    // Q restores the font and colour set before q.
-                    content += "Q\n";
-                    curFace = savedFace;
-                    curSize = savedSize;
-                    curFill = savedFill;
-                }
-                break;
-            }
-            }
-        }
-        const int contentObj = w.reserve();
-        const std::string packed = deflate(content.data(), content.size(), 1);
-        w.stream(contentObj, "/Filter/FlateDecode", packed);
-        const int pageObj = w.reserve();
-        w.begin(pageObj);
-        w.out() += "<</Type/Page/Parent " + std::to_string(pages) + " 0 R/Resources " + std::to_string(resources)
-                   + " 0 R/Contents " + std::to_string(contentObj) + " 0 R>>\n";
-        w.end();
-        pageObjs.push_back(pageObj);
-    }
+    double pageWidth = 210, pageHeight = 297;
+};
 
-    std::string res = "<</ProcSet[/PDF/Text/ImageC]/Font<<";
-    for (size_t f = 0; f < fonts.size(); ++f) {
-        if (std::find(fonts[f].used.begin(), fonts[f].used.end(), true) == fonts[f].used.end())
-            continue;
-        fonts[f].obj = w.reserve();
-        writeFont(w, fonts[f], int(f));
-        res += "/F" + std::to_string(f) + ' ' + std::to_string(fonts[f].obj) + " 0 R";
-    }
-    res += ">>";
-    if (!imageObj.empty()) {
-        res += "/XObject<<";
-        for (size_t i = 0; i < imageObj.size(); ++i)
-            res += "/Im" + std::to_string(i) + ' ' + std::to_string(imageObj[i]) + " 0 R";
-        res += ">>";
-    }
-    res += ">>\n";
-    w.begin(resources);
-    w.out() += res;
-    w.end();
+namespace {
 
-    w.begin(pages);
-    std::string kids = "<</Type/Pages/Count " + std::to_string(pageObjs.size()) + "/MediaBox[0 0 ";
-    num(kids, model.pageWidth * kPt);
-    num(kids, model.pageHeight * kPt);
-    kids += "]/Kids[";
-    for (int p : pageObjs)
-        kids += std::to_string(p) + " 0 R ";
-    kids += "]>>\n";
-    w.out() += kids;
-    w.end();
-
-    w.begin(catalog);
-    w.out() += "<</Type/Catalog/Pages " + std::to_string(pages) + " 0 R>>\n";
-    w.end();
-    w.begin(info);
-    w.out() += "<</Title" + pdfTextString(model.documentName) + "/Producer" + pdfTextString(QStringLiteral("Relatórios Desossa"))
-               + ">>\n";
-    w.end();
-    w.trailer(catalog, info);
+FontUse &fontFor(std::vector<FontUse> &fonts, const PageModel &doc, int face)
+{
+    while (fonts.size() <= size_t(face)) {
+        const FontFace &ff = doc.faces[fonts.size()];
+        Font spec;
+        spec.family = ff.family;
+        spec.bold = ff.bold;
+        spec.italic = ff.italic;
+        auto &shaper = TextShaper::instance();
+        FontUse use;
+        use.shaperFace = shaper.faceFor(spec);
+        const QByteArray maxp = shaper.rawFont(use.shaperFace).fontTable("maxp");
+        const int glyphCount = maxp.size() >= 6 ? (quint8(maxp[4]) << 8) | quint8(maxp[5]) : 65536;
+        use.unicode.assign(size_t(glyphCount), 0);
+        use.used.assign(size_t(glyphCount), false);
+        fonts.push_back(std::move(use));
+    }
+    return fonts[size_t(face)];
 }
 
-ExportResult exportPdf(const PageModel &model, const QString &path)
+// Graphics state already set in a content stream, so that runs of the same
+// colour, width and font say it once.
+struct PenState {
+    int face = -1;
+    float size = -1;
+    QRgb fill = 0x01000000, stroke = 0x01000000;
+    double width = -1;
+};
+
+void fillColour(std::string &content, PenState &st, QRgb c)
 {
-    // Written beside the target and renamed at the end: a failed export leaves
-    // no half-written file behind.
+    if ((c & 0xffffff) != (st.fill & 0xffffff) || st.fill == 0x01000000) {
+        colour(content, c, "rg");
+        st.fill = c & 0xffffff;
+    }
+}
+
+void strokeColour(std::string &content, PenState &st, QRgb c, double width)
+{
+    if ((c & 0xffffff) != (st.stroke & 0xffffff) || st.stroke == 0x01000000) {
+        colour(content, c, "RG");
+        st.stroke = c & 0xffffff;
+    }
+    if (width != st.width) {
+        num(content, width);
+        content += "w\n";
+        st.width = width;
+    }
+}
+
+void textRun(std::string &content, PenState &st, FontUse &use, const Page &page, const Primitive &p, double H)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const auto g = page.glyphsOf(p);
+    const QStringView text = page.textOf(p);
+    const bool oneToOne = text.size() == qsizetype(g.size());
+    // A clipped text keeps every glyph in the text layer; the clip only hides
+    // what passes the box's sides.
+    const PenState saved = st;
+    if (p.clipped) {
+        const QRectF area = clipArea(p);
+        content += "q ";
+        num(content, area.x() * kPt), num(content, (H - area.bottom()) * kPt);
+        num(content, area.width() * kPt), num(content, area.height() * kPt);
+        content += "re W n\n";
+    }
+    fillColour(content, st, p.color);
+    content += "BT ";
+    if (p.face != st.face || p.fontSize != st.size) {
+        content += "/F" + std::to_string(p.face) + ' ';
+        num(content, p.fontSize, 3);
+        content += "Tf ";
+        st.face = p.face;
+        st.size = p.fontSize;
+    }
+    num(content, p.originX * kPt, 3);
+    num(content, (H - p.baseline) * kPt, 3);
+    content += "Td <";
+    for (size_t i = 0; i < g.size(); ++i) {
+        const quint32 id = g[i] & 0xffff;
+        content += hex[(id >> 12) & 15];
+        content += hex[(id >> 8) & 15];
+        content += hex[(id >> 4) & 15];
+        content += hex[id & 15];
+        if (id < use.used.size()) {
+            use.used[id] = true;
+            if (oneToOne && id != 0 && !use.unicode[id])
+                use.unicode[id] = text[qsizetype(i)].unicode();
+        }
+    }
+    content += ">Tj ET\n";
+    if (p.clipped) {
+        content += "Q\n"; // restores the font and colour set before q
+        st = saved;
+    }
+}
+
+} // namespace
+
+PdfWriter::PdfWriter(QIODevice &device) : m(std::make_unique<State>(device))
+{
+    m->w.header();
+    m->catalog = m->w.reserve();
+    m->pages = m->w.reserve();
+    m->fontDict = m->w.reserve();
+    m->info = m->w.reserve();
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::page(const PageModel &doc, Page &&page, int number, std::span<const int> countItems)
+{
+    State &s = *m;
+    s.pageWidth = doc.pageWidth;
+    s.pageHeight = doc.pageHeight;
+    const double H = doc.pageHeight;
+    std::string &content = s.content;
+    content.clear();
+    PenState st;
+    std::string xobjects;
+    size_t nextCount = 0;
+    for (size_t index = 0; index < page.items.size(); ++index) {
+        const Primitive &p = page.items[index];
+        if (nextCount < countItems.size() && size_t(countItems[nextCount]) == index) {
+            // Drawn by a form written once the page count is known.
+            ++nextCount;
+            State::Deferred d;
+            d.obj = s.w.reserve();
+            d.number = number;
+            d.page.items.push_back(p);
+            const std::string name = "/Pc" + std::to_string(s.deferred.size());
+            xobjects += name + ' ' + std::to_string(d.obj) + " 0 R";
+            content += name + " Do\n";
+            s.deferred.push_back(std::move(d));
+            fontFor(s.fonts, doc, p.face);
+            st = PenState(); // the form may leave any state behind
+            continue;
+        }
+        switch (p.kind) {
+        case PrimitiveKind::Rect: {
+            const double x = p.box.x() * kPt, y = (H - p.box.bottom()) * kPt;
+            const double wd = p.box.width() * kPt, ht = p.box.height() * kPt;
+            if (qAlpha(p.fill)) {
+                fillColour(content, st, p.fill);
+                num(content, x), num(content, y), num(content, wd), num(content, ht);
+                content += "re f\n";
+            }
+            if (p.border) {
+                strokeColour(content, st, p.color, p.weight);
+                num(content, x), num(content, y), num(content, wd), num(content, ht);
+                content += "re S\n";
+            }
+            break;
+        }
+        case PrimitiveKind::Line:
+            strokeColour(content, st, p.color, p.weight);
+            num(content, p.box.left() * kPt), num(content, (H - p.box.top()) * kPt);
+            content += "m ";
+            num(content, p.box.right() * kPt), num(content, (H - p.box.bottom()) * kPt);
+            content += "l S\n";
+            break;
+        case PrimitiveKind::Image: {
+            if (p.image < 0 || p.image >= int(doc.images.size()))
+                break;
+            if (s.imageObj.size() < doc.images.size())
+                s.imageObj.resize(doc.images.size(), -1);
+            int &obj = s.imageObj[size_t(p.image)];
+            if (obj < 0) {
+                obj = s.w.reserve();
+                writeImage(s.w, obj, doc.images[size_t(p.image)]);
+            }
+            const std::string name = "/Im" + std::to_string(p.image);
+            if (xobjects.find(name + ' ') == std::string::npos)
+                xobjects += name + ' ' + std::to_string(obj) + " 0 R";
+            content += "q ";
+            num(content, p.box.width() * kPt), content += "0 0 ", num(content, p.box.height() * kPt);
+            num(content, p.box.x() * kPt), num(content, (H - p.box.bottom()) * kPt);
+            content += "cm " + name + " Do Q\n";
+            break;
+        }
+        case PrimitiveKind::Text:
+            if (p.glyphCount)
+                textRun(content, st, fontFor(s.fonts, doc, p.face), page, p, H);
+            break;
+        }
+    }
+    const int contentObj = s.w.reserve();
+    s.w.stream(contentObj, "/Filter/FlateDecode", s.deflater.pack(content));
+    const int pageObj = s.w.reserve();
+    s.w.begin(pageObj);
+    std::string &out = s.w.out();
+    out += "<</Type/Page/Parent " + std::to_string(s.pages) + " 0 R/Resources<</ProcSet[/PDF/Text/ImageC]/Font "
+           + std::to_string(s.fontDict) + " 0 R";
+    if (!xobjects.empty())
+        out += "/XObject<<" + xobjects + ">>";
+    out += ">>/Contents " + std::to_string(contentObj) + " 0 R>>\n";
+    s.w.end();
+    s.pageObjs.push_back(pageObj);
+}
+
+void PdfWriter::finish(const PageModel &doc, int pageCount)
+{
+    State &s = *m;
+    const double H = s.pageHeight;
+    std::string bbox = "[0 0 ";
+    num(bbox, s.pageWidth * kPt);
+    num(bbox, s.pageHeight * kPt);
+    bbox += "]";
+    for (State::Deferred &d : s.deferred) {
+        Primitive &p = d.page.items.front();
+        fillPageNumber(d.page, p, SystemVariableKind::PageNofM, d.number, pageCount);
+        std::string form;
+        PenState st;
+        if (p.glyphCount)
+            textRun(form, st, fontFor(s.fonts, doc, p.face), d.page, p, H);
+        s.w.stream(d.obj,
+                   "/Type/XObject/Subtype/Form/BBox" + bbox + "/Resources<</Font " + std::to_string(s.fontDict)
+                       + " 0 R>>",
+                   form);
+    }
+    s.deferred.clear();
+
+    std::string res = "<<";
+    for (size_t f = 0; f < s.fonts.size(); ++f) {
+        if (std::find(s.fonts[f].used.begin(), s.fonts[f].used.end(), true) == s.fonts[f].used.end())
+            continue;
+        s.fonts[f].obj = s.w.reserve();
+        writeFont(s.w, s.fonts[f], int(f));
+        res += "/F" + std::to_string(f) + ' ' + std::to_string(s.fonts[f].obj) + " 0 R";
+    }
+    res += ">>\n";
+    s.w.begin(s.fontDict);
+    s.w.out() += res;
+    s.w.end();
+
+    s.w.begin(s.pages);
+    std::string kids = "<</Type/Pages/Count " + std::to_string(s.pageObjs.size()) + "/MediaBox[0 0 ";
+    num(kids, doc.pageWidth * kPt);
+    num(kids, doc.pageHeight * kPt);
+    kids += "]/Kids[";
+    for (int p : s.pageObjs)
+        kids += std::to_string(p) + " 0 R ";
+    kids += "]>>\n";
+    s.w.out() += kids;
+    s.w.end();
+
+    s.w.begin(s.catalog);
+    s.w.out() += "<</Type/Catalog/Pages " + std::to_string(s.pages) + " 0 R>>\n";
+    s.w.end();
+    s.w.begin(s.info);
+    s.w.out() += "<</Title" + pdfTextString(doc.documentName) + "/Producer"
+                 + pdfTextString(QStringLiteral("Relatórios Desossa")) + ">>\n";
+    s.w.end();
+    s.w.trailer(s.catalog, s.info);
+}
+
+void writePdf(const PageModel &model, QIODevice &device)
+{
+    PdfWriter writer(device);
+    for (size_t n = 0; n < model.pages.size(); ++n) {
+        Page copy = model.pages[n];
+        writer.page(model, std::move(copy), int(n) + 1, {});
+    }
+    writer.finish(model, model.pageCount());
+}
+
+namespace {
+
+// Written beside the target and renamed at the end: a failed export leaves no
+// half-written file behind.
+template <class Write>
+ExportResult writePdfFile(const QString &path, Write write)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {ExportStatus::NotWritable, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path)};
     try {
-        writePdf(model, file);
+        write(file);
+    } catch (const LayoutCancelled &) {
+        file.cancelWriting();
+        return {ExportStatus::Cancelled, QString()};
     } catch (const std::exception &e) {
         file.cancelWriting();
         if (file.error() != QFileDevice::NoError)
@@ -535,6 +665,23 @@ ExportResult exportPdf(const PageModel &model, const QString &path)
     if (!file.commit())
         return {ExportStatus::NotWritable, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path)};
     return {};
+}
+
+} // namespace
+
+ExportResult exportPdf(const PageModel &model, const QString &path)
+{
+    return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file); });
+}
+
+ExportResult exportReportPdf(Report &report, const QString &path, const LayoutOptions &options, int *pageCount)
+{
+    return writePdfFile(path, [&](QIODevice &file) {
+        PdfWriter writer(file);
+        const int pages = layoutReport(report, writer, options);
+        if (pageCount)
+            *pageCount = pages;
+    });
 }
 
 } // namespace engine

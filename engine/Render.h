@@ -3,6 +3,7 @@
 // PDF files. All place the glyphs that layout shaped; none measures text again.
 // Like layout, they run on the user-interface thread (fonts are cached there).
 
+#include "Layout.h"
 #include "PageModel.h"
 
 #include <QImage>
@@ -40,6 +41,12 @@ ExportResult exportPng(const PageModel &model, int pageIndex, const QString &pat
 // Our own PDF writer: embedded font subsets, ToUnicode maps, compressed
 // streams, each page written as soon as it is encoded.
 ExportResult exportPdf(const PageModel &model, const QString &path);
+
+// Lays out `report` straight into a PDF file, page by page: memory stays flat
+// however many pages it has. Cancelling through the layout's progress gives
+// Cancelled and no file.
+ExportResult exportReportPdf(Report &report, const QString &path, const LayoutOptions &options = {},
+                             int *pageCount = nullptr);
 
 // The same page model through Qt's QPdfWriter (kept for comparison).
 ExportResult exportPdfQt(const PageModel &model, const QString &path);

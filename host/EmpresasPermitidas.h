@@ -10,9 +10,11 @@ struct EmpresaPermitida {
     QString nome; // trade name; empty when the company has no register
 };
 
-// Opens a session of its own on the embedded database `banco` as `usuario`.
+// Opens a session of its own on the embedded database `banco` as `usuario`,
+// with the role the host tables need (`senhaPapel`: letters and digits).
 // Throws db::Error with the database's message (wrong password, missing file).
-QList<EmpresaPermitida> LeEmpresasPermitidas(const QString &banco, const QString &usuario, const QString &senha);
+QList<EmpresaPermitida> LeEmpresasPermitidas(const QString &banco, const QString &usuario, const QString &senha,
+                                             const QString &senhaPapel);
 
 // "4 - FRIGORIFICO X", or "4" when the company has no name.
 QString DescricaoEmpresa(const EmpresaPermitida &empresa);

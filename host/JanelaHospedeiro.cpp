@@ -108,13 +108,15 @@ bool JanelaHospedeiro::inicia()
     m_empresaAtual = ini.value(QStringLiteral("conexao/empresa_padrao")).toInt();
     // The plant system offers only the companies the user may use.
     try {
+        // The role password as the module reads it: the environment first, then the file.
+        const QString senhaPapel = qEnvironmentVariableIsSet("DESOSSA_ROLE_PASSWORD")
+                                       ? qEnvironmentVariable("DESOSSA_ROLE_PASSWORD")
+                                       : ini.value(QStringLiteral("papel/senha")).toString();
         m_empresas = LeEmpresasPermitidas(servidor(), ini.value(QStringLiteral("conexao/usuario")).toString(),
-                                          ini.value(QStringLiteral("conexao/senha")).toString());
+                                          ini.value(QStringLiteral("conexao/senha")).toString(), senhaPapel);
     } catch (const std::exception &erro) {
         m_empresas.clear();
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Não foi possível ler as empresas permitidas:\n%1")
-                                 .arg(QString::fromUtf8(erro.what())));
+        falha(QStringLiteral("Não foi possível ler as empresas permitidas:\n%1").arg(QString::fromUtf8(erro.what())));
     }
     mostraSituacao();
     statusBar()->showMessage(QStringLiteral("Módulo: %1").arg(m_biblioteca.fileName()));
@@ -171,7 +173,7 @@ void JanelaHospedeiro::trocaEmpresa()
     if (!m_setEmpresa)
         return;
     if (m_empresas.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Nenhuma empresa permitida ao usuário."));
+        falha(QStringLiteral("Nenhuma empresa permitida ao usuário."));
         return;
     }
     QStringList itens;
@@ -195,8 +197,7 @@ bool JanelaHospedeiro::defineEmpresa(int codigo)
     const bool permitida = std::any_of(m_empresas.cbegin(), m_empresas.cend(),
                                        [codigo](const EmpresaPermitida &e) { return e.codigo == codigo; });
     if (!permitida) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(codigo));
+        falha(QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(codigo));
         return false;
     }
     if (!confere(m_setEmpresa(codigo), QStringLiteral("trocar a empresa")))

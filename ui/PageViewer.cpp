@@ -68,9 +68,25 @@ void TPageViewer::gotoPage(int page)
     m_page = page;
     widget()->update();
     if (changed) {
-        setStatus(QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount()));
+        showPageStatus();
         emit pageChanged(m_page);
     }
+}
+
+void TPageViewer::showPageStatus()
+{
+    setStatus(m_countKnown ? QStringLiteral("Página %1 de %2").arg(m_page).arg(pageCount())
+                           : QStringLiteral("Página %1 de …").arg(m_page));
+}
+
+void TPageViewer::setPageCountKnown(bool known)
+{
+    m_countKnown = known;
+    if (m_page < 1)
+        return;
+    m_cache = QImage();
+    widget()->update();
+    showPageStatus();
 }
 
 void TPageViewer::setZoomMode(ZoomMode mode)

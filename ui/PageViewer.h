@@ -39,6 +39,11 @@ public:
     // Device pixels per millimetre of the page as shown.
     double scale() const { return m_scale; }
 
+    // While the pages are still being laid out the count is not known: the
+    // status reads "Página N de …". Known again, it shows the count and the
+    // page is drawn afresh (its footer gets the count too).
+    void setPageCountKnown(bool known);
+
     QString status() const { return m_status; }
     void setStatus(const QString &status);
 
@@ -61,6 +66,8 @@ private:
     int m_page = 0;
     ZoomMode m_mode = ZoomMode::PageWidth;
     int m_percentage = 100;
+    bool m_countKnown = true;
+    void showPageStatus();
     double m_scale = 1;
     QString m_status;
     QImage m_cache; // the page on view at the current scale

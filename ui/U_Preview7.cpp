@@ -265,21 +265,63 @@ void TCF_Preview7::generate()
     } cursor;
     ppViewer1->setStatus(QStringLiteral("Acessando dados..."));
     letPaint();
+    ppViewer1->setModel(nullptr);
+    m_thumbnails->setPages(nullptr);
+    m_pages = engine::PageModel();
+
+    // Pages come as they are laid out: page 1 shows at once, its footer and
+    // the status reading "Página 1 de …" until the count is known.
+    struct Stream : engine::PageConsumer {
+        TCF_Preview7 &w;
+        std::vector<std::vector<int>> countItems;
+        explicit Stream(TCF_Preview7 &window) : w(window) {}
+        void take(const engine::PageModel &doc)
+        {
+            w.m_pages.pageWidth = doc.pageWidth;
+            w.m_pages.pageHeight = doc.pageHeight;
+            w.m_pages.documentName = doc.documentName;
+            w.m_pages.faces = doc.faces;
+            w.m_pages.images = doc.images;
+            w.m_pages.elementNames = doc.elementNames;
+        }
+        void page(const engine::PageModel &doc, engine::Page &&page, int number, std::span<const int> items) override
+        {
+            take(doc);
+            for (int i : items)
+                engine::fillPageNumber(page, page.items[size_t(i)], engine::SystemVariableKind::PageNofM, number, 0);
+            w.m_pages.pages.push_back(std::move(page));
+            countItems.emplace_back(items.begin(), items.end());
+            if (number == 1) {
+                w.ppViewer1->setPageCountKnown(false);
+                w.ppViewer1->setModel(&w.m_pages);
+            }
+        }
+        void finish(const engine::PageModel &doc, int pageCount) override
+        {
+            take(doc);
+            for (int n = 0; n < pageCount; ++n) {
+                engine::Page &pg = w.m_pages.pages[size_t(n)];
+                for (int i : countItems[size_t(n)])
+                    engine::fillPageNumber(pg, pg.items[size_t(i)], engine::SystemVariableKind::PageNofM, n + 1,
+                                           pageCount);
+            }
+        }
+    } stream(*this);
     engine::LayoutOptions options;
     options.progress = [&](int pagesDone) {
-        ppViewer1->setStatus(QStringLiteral("Gerando página %1...").arg(pagesDone + 1));
+        if (pagesDone == 0 || ppViewer1->pageCount() == 0)
+            ppViewer1->setStatus(QStringLiteral("Gerando página %1...").arg(pagesDone + 1));
         letPaint();
         return true;
     };
     try {
-        engine::PageModel pages = engine::layoutReport(*m_report, options);
-        ppViewer1->setModel(nullptr);
-        m_thumbnails->setPages(nullptr);
-        m_pages = std::move(pages);
+        engine::layoutReport(*m_report, stream, options);
         m_thumbnails->setPages(&m_pages);
         ui->Thumbnails->setIconSize(m_thumbnails->pictureSize());
-        ppViewer1->setModel(&m_pages);
+        ppViewer1->setPageCountKnown(true);
     } catch (...) {
+        ppViewer1->setModel(nullptr);
+        m_pages = engine::PageModel();
         ppViewer1->setStatus(QStringLiteral("..."));
         throw;
     }

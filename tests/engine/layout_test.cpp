@@ -761,3 +761,58 @@ TEST(Layout, SectionsRefillTheirSubReportBeforeEachGroupHeader)
     }
     EXPECT_EQ(texts(m, "totalOp"), QStringList({"21,000", "12,000", "40,500"}));
 }
+
+// Streamed layout hands over each page once, complete but for its page
+// count; filled in at the end, the pages are the whole layout's pages.
+TEST(Layout, StreamedPagesEqualTheWholeModel)
+{
+    auto build = [](Report &r, MemoryRowSource &rows) {
+        for (int i = 0; i < 200; ++i)
+            rows.addRow({i / 40, QStringLiteral("linha %1").arg(i)});
+        r.source = &rows;
+        Group *g = r.addGroup("g", "K");
+        g->reprintHeader = true;
+        g->header.height = 6;
+        dataText(g->header, "key", "K", 0);
+        r.detail.height = 5;
+        dataText(r.detail, "t", "T", 40);
+        r.pageFooter.height = 5;
+        auto *n = r.pageFooter.add<SystemVariable>("nofm", 100, 0, 60, 4);
+        n->variable = SystemVariableKind::PageNofM;
+        n->alignment = Align::Right;
+        auto *pn = r.pageFooter.add<SystemVariable>("n", 10, 0, 20, 4);
+        pn->variable = SystemVariableKind::PageNumber;
+    };
+    MemoryRowSource rowsA({"K", "T"}), rowsB({"K", "T"});
+    Report whole, streamed;
+    build(whole, rowsA);
+    build(streamed, rowsB);
+    const PageModel expected = layoutReport(whole, fixedTime());
+    ASSERT_GT(expected.pageCount(), 3);
+
+    struct Collect : PageConsumer {
+        PageModel model;
+        std::vector<std::vector<int>> pending;
+        int finishedWith = -1;
+        void page(const PageModel &doc, Page &&page, int number, std::span<const int> countItems) override
+        {
+            EXPECT_EQ(number, int(model.pages.size()) + 1);
+            EXPECT_EQ(countItems.size(), 1u);
+            for (int i : countItems)
+                EXPECT_EQ(page.items[size_t(i)].textLength, 0);
+            model.pages.push_back(std::move(page));
+            pending.emplace_back(countItems.begin(), countItems.end());
+            model.faces = doc.faces;
+            model.elementNames = doc.elementNames;
+        }
+        void finish(const PageModel &, int pageCount) override { finishedWith = pageCount; }
+    } collect;
+    const int count = layoutReport(streamed, collect, fixedTime());
+    EXPECT_EQ(count, expected.pageCount());
+    EXPECT_EQ(collect.finishedWith, count);
+    for (int n = 0; n < count; ++n)
+        for (int i : collect.pending[size_t(n)])
+            fillPageNumber(collect.model.pages[size_t(n)], collect.model.pages[size_t(n)].items[size_t(i)],
+                           SystemVariableKind::PageNofM, n + 1, count);
+    EXPECT_EQ(dumpPageModel(collect.model).toStdString(), dumpPageModel(expected).toStdString());
+}

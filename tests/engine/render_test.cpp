@@ -109,6 +109,62 @@ TEST(Render, PdfIsCleanAndItsTextReadsBackInOrder)
     }
 }
 
+// Straight from the report to the file: the same pages and text as through
+// the whole page model, the count resolved on every page.
+TEST(Render, StreamedPdfReadsLikeTheWholeModel)
+{
+    MemoryRowSource rows({"T"});
+    for (int i = 0; i < 150; ++i)
+        rows.addRow({QStringLiteral("Acém %1").arg(i)});
+    auto build = [&](Report &r) {
+        r.source = &rows;
+        r.detail.height = 6;
+        dataText(r.detail, "t", "T", 10);
+        r.pageHeader.height = 12;
+        QImage logo(60, 20, QImage::Format_RGB32);
+        logo.fill(QColor(30, 80, 160));
+        r.pageHeader.add<Image>("logo", 0, 0, 30, 10)->picture = logo;
+        r.pageFooter.height = 5;
+        auto *n = r.pageFooter.add<SystemVariable>("page", 150, 0.5, 47, 4);
+        n->variable = SystemVariableKind::PageNofM;
+        n->alignment = Align::Right;
+    };
+    Report a, b;
+    build(a);
+    build(b);
+    QTemporaryDir dir;
+    const PageModel model = layoutReport(a, fixedTime());
+    ASSERT_TRUE(exportPdf(model, dir.filePath("whole.pdf")).ok());
+    int pages = 0;
+    const ExportResult r = exportReportPdf(b, dir.filePath("streamed.pdf"), fixedTime(), &pages);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(pages, model.pageCount());
+    ASSERT_GT(pages, 3);
+    if (tool("qpdf").isEmpty() || tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "qpdf or pdftotext missing";
+    auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(60000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    run(tool("qpdf"), {"--check", dir.filePath("streamed.pdf")});
+    const QString whole = run(tool("pdftotext"), {"-layout", dir.filePath("whole.pdf"), "-"});
+    const QString streamed = run(tool("pdftotext"), {"-layout", dir.filePath("streamed.pdf"), "-"});
+    EXPECT_EQ(streamed.toStdString(), whole.toStdString());
+    EXPECT_TRUE(streamed.contains(QStringLiteral("Página 1 de %1").arg(pages)));
+    EXPECT_TRUE(streamed.contains(QStringLiteral("Página %1 de %1").arg(pages)));
+
+    // Cancelled half-way: no file.
+    Report c;
+    build(c);
+    LayoutOptions stop = fixedTime();
+    stop.progress = [](int done) { return done < 2; };
+    EXPECT_EQ(exportReportPdf(c, dir.filePath("cancelled.pdf"), stop).status, ExportStatus::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("cancelled.pdf")));
+}
+
 TEST(Render, ExportsTellFailuresApart)
 {
     Fixture f;
@@ -172,11 +228,13 @@ TEST(Render, DumpHasOneLinePerPrimitive)
 #include "print/PrintReport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
 
-TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
+TEST(Print, PrinterReceivesEveryPageAndTheDialogRemembersTheFilePrintedTo)
 {
     Fixture f;
     const PageModel model = layoutReport(f.report);
@@ -189,16 +247,38 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogCanBeCancelled)
 
     // The dialog closed without printing is a cancel, not a failure; printing
     // to a file proposes Report.pdf in the documents folder.
-    QString proposed;
+    const auto proposalOfACancelledDialog = [&] {
+        QString proposed;
+        QTimer::singleShot(200, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                if (QObject *edit = w->findChild<QObject *>("filename"))
+                    proposed = edit->property("text").toString();
+                w->close();
+            }
+        });
+        EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
+        return proposed;
+    };
+    EXPECT_EQ(proposalOfACancelledDialog(), defaultPdfPath());
+
+    // Printed to a file of the user's choice, the next print proposes that file.
+    const QString chosen = dir.filePath("escolhido.pdf");
     QTimer::singleShot(200, [&] {
         if (QWidget *w = QApplication::activeModalWidget()) {
-            if (QObject *edit = w->findChild<QObject *>("filename"))
-                proposed = edit->property("text").toString();
-            w->close();
+            auto *printers = w->findChild<QComboBox *>("printers");
+            auto *edit = w->findChild<QLineEdit *>("filename");
+            if (printers && edit) {
+                printers->setCurrentIndex(printers->count() - 1); // printing to a file
+                edit->setText(chosen);
+                QMetaObject::invokeMethod(w, "accept");
+            } else {
+                w->close();
+            }
         }
     });
-    EXPECT_EQ(printWithDialog(model).status, ExportStatus::Cancelled);
-    EXPECT_EQ(proposed, defaultPdfPath());
+    EXPECT_TRUE(printWithDialog(model).ok());
+    EXPECT_GT(QFileInfo(chosen).size(), 1000);
+    EXPECT_EQ(proposalOfACancelledDialog(), chosen);
 }
 
 // A value wider than its cell: the page shows it cut at the cell's sides, the

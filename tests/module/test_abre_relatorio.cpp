@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTranslator>
 
 namespace {
 
@@ -143,4 +147,51 @@ TEST_F(AberturaTeste, RelogioPadraoLeOServidor)
     Global_Library->DBXConnection.close();
     auto *outra = new QDialog(JanelaDona());
     EXPECT_ANY_THROW(AbreRelatorio(outra, true));
+}
+
+namespace {
+
+// A host that translated Qt's texts itself.
+class TraducaoDoHospedeiro : public QTranslator {
+public:
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        return QByteArray(contexto) == "QPlatformTheme" && QByteArray(texto) == "Cancel" ? QStringLiteral("Anular")
+                                                                                          : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QString textoDoBotao(QWidget *janela, QDialogButtonBox::StandardButton qual)
+{
+    for (auto *botoes : janela->findChildren<QDialogButtonBox *>())
+        if (QPushButton *botao = botoes->button(qual))
+            return botao->text().remove(QLatin1Char('&'));
+    return {};
+}
+
+} // namespace
+
+TEST_F(AberturaTeste, DialogosDoQtFalamPortuguesSemTrocarATraducaoDoHospedeiro)
+{
+    JanelaDona(); // the module creates its objects
+    {
+        QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+        QPrintDialog impressao(JanelaDona());
+        EXPECT_EQ(textoDoBotao(&impressao, QDialogButtonBox::Ok), QStringLiteral("Imprimir"));
+        EXPECT_EQ(textoDoBotao(&impressao, QDialogButtonBox::Cancel), QStringLiteral("Cancelar"));
+    }
+    // LibExit takes them away with the module.
+    FinalizaModulo();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+
+    // A host with its own translation of Qt keeps it.
+    TraducaoDoHospedeiro hospedeiro;
+    QCoreApplication::installTranslator(&hospedeiro);
+    CarregaModulo();
+    JanelaDona();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anular"));
+    FinalizaModulo();
+    QCoreApplication::removeTranslator(&hospedeiro);
 }

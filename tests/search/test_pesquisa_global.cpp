@@ -289,3 +289,29 @@ TEST_F(PesquisaGlobal, PalavraERegraFicamDeUmUsoParaOOutro)
     EXPECT_EQ(linhas, 8);
     EXPECT_EQ(primeiraCarga.size(), 5);
 }
+
+// The shared dialog belongs to the module's hidden owner window, yet opens
+// centred over the window that called it.
+TEST(PesquisaCompartilhada, AbreCentradaSobreAJanelaQueChamou)
+{
+    BancoPesquisa banco;
+    QWidget dona; // never shown, like the module's owner window
+    TF_PesquisaGlobal7 dialogo(&dona);
+    dialogo.setConexao(&banco.conexao);
+    QWidget chamador;
+    chamador.setWindowTitle("R13");
+    chamador.setGeometry(360, 230, 300, 200);
+    chamador.show();
+    chamador.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chamador));
+
+    QRect aberta;
+    quandoAberta(dialogo, [&] {
+        aberta = dialogo.frameGeometry();
+        dialogo.B_Cancela->click();
+    });
+    dialogo.Open(sqlProdutos, 1, 2, 3, pgWordSearch, QString());
+    const QPoint centro = chamador.frameGeometry().center();
+    EXPECT_LE((aberta.center() - centro).manhattanLength(), 2) << aberta.x() << "," << aberta.y();
+    EXPECT_NE(aberta.topLeft(), QPoint(0, 0));
+}

@@ -2,6 +2,7 @@
 #include "ErrorBox.h"
 #include "MemoryRowSource.h"
 #include "NumEdit.h"
+#include "PageModel.h"
 #include "PageViewer.h"
 #include "ReportDefinition.h"
 #include "U_Preview7.h"
@@ -78,10 +79,70 @@ TEST_F(PreviewTest, OpensOnPageOneAtPageWidthWithTheStatusText)
     EXPECT_EQ(preview.AdrockComboBox1->currentText(), "Largura da Página");
     EXPECT_EQ(preview.AdrockComboBox1->count(), 9);
     EXPECT_EQ(preview.L_Status->text(), "Página 1 de 4");
-    EXPECT_TRUE(statuses.contains("Gerando página 2...")) << statuses.join(", ").toStdString();
+    // Page 1 showed before the count was known.
+    EXPECT_TRUE(statuses.contains("Página 1 de …")) << statuses.join(", ").toStdString();
     // Page width: the page and its free space fill the viewer's width.
     EXPECT_EQ(preview.ppViewer1->widget()->width(), preview.ppViewer1->viewport()->width());
     EXPECT_EQ(vertical()->value(), 0);
+}
+
+// Rows that stop at row `gate` until the test lets them go; the event loop
+// turns meanwhile, as it does while a long report is laid out.
+class GatedRows : public engine::MemoryRowSource {
+public:
+    int gate = 150;
+    bool released = false;
+    bool reached = false;
+    QVariant value(int row, int field) const override
+    {
+        if (row >= gate && !released) {
+            const_cast<GatedRows *>(this)->reached = true;
+            while (!released)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return MemoryRowSource::value(row, field);
+    }
+};
+
+TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOut)
+{
+    GatedRows rows;
+    rows.setFields({"NUMERO", "DESCRICAO", "PESO"});
+    for (int i = 0; i < sample.rows.rowCount(); ++i)
+        rows.addRow({sample.rows.value(i, 0), sample.rows.value(i, 1), sample.rows.value(i, 2)});
+    sample.report.source = &rows;
+
+    QString statusHeld, footerHeld;
+    int pageHeld = 0;
+    bool doneHeld = true;
+    // The test lets the rows go once it has looked at the window.
+    std::function<void()> look = [&] {
+        if (!rows.reached) {
+            QTimer::singleShot(20, look);
+            return;
+        }
+        statusHeld = preview.L_Status->text();
+        pageHeld = page();
+        doneHeld = preview.Executed;
+        if (preview.pages().pageCount() > 0)
+            footerHeld = engine::dumpPageModel(preview.pages());
+        rows.released = true;
+    };
+    QTimer::singleShot(0, look);
+    open();
+    ASSERT_TRUE(box.messages().isEmpty()) << box.messages().join('\n').toStdString();
+    EXPECT_TRUE(rows.reached);
+    EXPECT_FALSE(doneHeld);
+    EXPECT_EQ(pageHeld, 1);
+    EXPECT_EQ(statusHeld, "Página 1 de …");
+    EXPECT_TRUE(footerHeld.contains("Página 1 de …")) << footerHeld.toStdString();
+    // Laid out to the end: the real count, on the page and in the status.
+    EXPECT_TRUE(preview.Executed);
+    EXPECT_EQ(preview.pages().pageCount(), 4);
+    EXPECT_EQ(preview.L_Status->text(), "Página 1 de 4");
+    const QString dump = engine::dumpPageModel(preview.pages());
+    EXPECT_TRUE(dump.contains("\"Página 1 de 4\"")) << dump.toStdString();
+    EXPECT_FALSE(dump.contains("…"));
 }
 
 TEST_F(PreviewTest, KeyboardTableAtPageBoundaries)
