@@ -17,3 +17,8 @@ struct ConfiguracaoConexao {
     static ConfiguracaoConexao le(const QString &texto);
     static ConfiguracaoConexao le(const char *textoDoHospedeiro); // 8-bit, zero-terminated
 };
+
+// Opens the module's main connection with these settings; its after-connect step
+// prepares the session (role, language settings, current company). The entry
+// point DBSyncXE and the command-line program both come this way.
+void AbreConexaoPrincipal(const ConfiguracaoConexao &configuracao);

@@ -165,13 +165,7 @@ void ConectaBanco(const char *configuracao)
         CarregaModulo();
     exigeAtivo();
     JanelaDona();
-    const ConfiguracaoConexao c = ConfiguracaoConexao::le(configuracao);
-    data::Connection &conexao = Global_Library->DBXConnection;
-    conexao.setDatabase(c.servidor);
-    conexao.setUserName(c.usuario);
-    conexao.setPassword(c.senha);
-    conexao.setParam(QStringLiteral("DEFAULT COMPANY"), c.empresaPadrao);
-    conexao.open();
+    AbreConexaoPrincipal(ConfiguracaoConexao::le(configuracao));
 }
 
 void TrocaEmpresa(double empresa)

@@ -28,13 +28,6 @@ QWidget *janelaProvisoria(QWidget *dona, const QString &titulo)
 
 } // namespace
 
-#ifndef DESOSSA_COM_R13_V6
-QWidget *CriaF_RMapeamentoDesossaV6(QWidget *dona)
-{
-    return janelaProvisoria(dona, QStringLiteral("R13 - Mapeamento de Quartos Desossados"));
-}
-#endif
-
 #ifndef DESOSSA_COM_R13_V7
 QWidget *CriaF_RMapeamentoDesossaV7(QWidget *dona)
 {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything, creates the embedded demo database (build/demo/demo.db, settings
 # in config/demo.ini), prints what it holds and opens the stand-in host program, from
-# whose menu the reports open. Without a display it produces the demo's R13 as a PDF.
+# whose menu the reports open. Without a display it produces the demo's R13 as PDF and XLSX
+# through desossa_relatorio.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -14,14 +15,17 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/host/desossa_host" --config "$config"
 fi
 
-# No display: the filter window runs on Qt's offscreen platform and the report goes to PDF.
-ini() { sed -n "/^\[$1\]/,/^\[/{s/^$2=//p}" "$config" | head -n 1; }
+# No display: the reports go to files through the command-line program.
+rel="$build/tools/relatorio/desossa_relatorio"
 out="$build/demo/r13"
+mkdir -p "$out"
+inicio=$(date -d '-4 days' +%d/%m/%Y)
+fim=$(date -d '-2 days' +%d/%m/%Y)
 echo
 echo "Sem tela disponível (DISPLAY não definido): o programa hospedeiro abre janelas."
-echo "Gerando o R13 da linha 2 para os três dias de abate anteriores a ontem, sem janela..."
-DESOSSA_CONFIG="$config" DESOSSA_PASSWORD="$(ini conexao senha)" QT_QPA_PLATFORM=offscreen \
-  "$build/tests/r13/desossa_r13_gera" "$out" "$build/demo/demo.db" "$(ini conexao usuario)" 2 \
-  "$(date -d '-4 days' +%d/%m/%Y)" "$(date -d '-2 days' +%d/%m/%Y)"
-echo "Relatório: $out/R13.pdf (primeira e última páginas em $out/R13-p1.png e R13-ultima.png)."
+echo "Gerando o R13 (versão 7) da linha 2, abates de $inicio a $fim, sem janela..."
+"$rel" r13v7 --config "$config" --linha 2 --abate "$inicio:$fim" --saida "$out/R13.pdf"
+"$rel" r13v7 --config "$config" --linha 2 --abate "$inicio:$fim" --saida "$out/R13.xlsx"
+echo "Relatório: $out/R13.pdf; as mesmas linhas em planilha: $out/R13.xlsx."
+echo "Outros relatórios e filtros: $rel --ajuda"
 echo "Para as janelas: rode este comando numa sessão gráfica, ou com xvfb-run."

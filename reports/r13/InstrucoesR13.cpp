@@ -1,6 +1,7 @@
 #include "InstrucoesR13.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <stdexcept>
 
 // The statements live in a static library: its resources must be registered by hand.
@@ -28,6 +29,26 @@ QString recurso(const char *nome)
 } // namespace
 
 QString InstrucaoRelatorio() { return recurso("Q_Relatorio.sql"); }
+QString InstrucaoRelatorioV6()
+{
+    // Derived from version 7's text so that the two never drift apart: each
+    // branch loses its ORDEM column, and the order key gives way to the instant
+    // and the slaughter sequence.
+    QString sql = InstrucaoRelatorio();
+    static const QRegularExpression colunaOrdem(
+        QStringLiteral(R"(,\s*CASE\s+WHEN\s+NVL\(:ORDENACAO\b.*?\bEND\s+AS\s+ORDEM\b)"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression chaveOrdem(QStringLiteral(R"(\bX\.ORDEM(\s+NULLS\s+LAST)?)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const qsizetype colunas = sql.count(colunaOrdem);
+    sql.remove(colunaOrdem);
+    const qsizetype chaves = sql.count(chaveOrdem);
+    sql.replace(chaveOrdem, QStringLiteral("X.DATA_MOVIMENTO NULLS LAST, X.SEQUENCIA_ABATE NULLS LAST"));
+    if (colunas != 4 || chaves != 1 || sql.contains(QStringLiteral(":ORDENACAO"), Qt::CaseInsensitive))
+        throw std::logic_error("Q_Relatorio no longer has the shape version 6 is derived from");
+    return sql;
+}
+
 QString InstrucaoLegenda() { return recurso("Q_Legenda.sql"); }
 QString InstrucaoLinhaProducao() { return recurso("Q_LinhaProducao.sql"); }
 QString InstrucaoFamilia() { return recurso("Q_Familia.sql"); }

@@ -8,6 +8,10 @@
 namespace r13 {
 
 QString InstrucaoRelatorio();         // Q_Relatorio: one row per quarter weighed into deboning
+// Version 6's Q_Relatorio: the same statement without the ORDEM column and the
+// ORDENACAO parameter, its rows of an OP in the order of the deboning instant,
+// then slaughter sequence and side.
+QString InstrucaoRelatorioV6();
 QString InstrucaoLegenda();           // Q_Legenda: counts and weights per qualification and quarter type
 QString InstrucaoLinhaProducao();     // Q_LinhaProducao: the lines of the combo box
 QString InstrucaoFamilia();           // Q_Familia: family list and family search

@@ -102,7 +102,7 @@ struct Coluna {
 
 } // namespace
 
-void MontaRelatorio(Report &pp)
+void MontaRelatorio(Report &pp, Versao versao)
 {
     pp.page = PageSetup{};
     pp.page.documentName = QStringLiteral("Report");
@@ -219,7 +219,7 @@ void MontaRelatorio(Report &pp)
     conforme->wordWrap = true;
     conforme->stretch = true;
     conforme->keepEmptyLines = false;
-    conforme->overflow = MemoOverflow::Split;
+    conforme->overflow = versao == Versao::V6 ? MemoOverflow::KeepWhole : MemoOverflow::Split;
 
     // Vertical rules of the row, as tall as the row.
     auto regra = [&](const char *nome, double left, double width, LineEdge edge) {
@@ -280,7 +280,7 @@ void MontaRelatorio(Report &pp)
 
     // Summary: overall totals, legend, observation box.
     Band &sum = pp.summary;
-    sum.height = 46.83;
+    sum.height = versao == Versao::V6 ? 16.93 : 46.83;
     sum.canGrow = true;
     const Font f9 = makeFont(9, true);
     shape(sum, "ppShape40", 0, 2.65, kLarguraUtil, 5.82);
@@ -294,20 +294,22 @@ void MontaRelatorio(Report &pp)
     auto *sub = sum.add<SubReport>("ppSubReport1", 0, 11.91, kLarguraUtil, 5.03);
     sub->keepTogether = true;
 
-    auto *obs = sum.add<Region>("ppRegionObservacao", 0, 17.46, kLarguraUtil, 23.55);
-    obs->border = false;
-    obs->stretch = true;
-    obs->placedBelow = sub;
-    // Children count from the region's top (17.46 in the band).
-    auto *moldura = shape(*obs, "ppShape6", 0, 21.38 - 17.46, kLarguraUtil, 19.30, QColor(), true);
-    moldura->stretchWithParent = true;
-    shape(*obs, "ppShape3", 0, 21.48 - 17.46, kLarguraUtil, 5.29, kPrata, false);
-    label(*obs, "ppLabel7", 2.12, 21.81 - 17.46, 19.84, 4.23, "Observação", makeFont(10, true));
-    auto *memo = obs->add<Memo>("ppMemoObservacao", 1.87, 28.23 - 17.46, 193.46, 9.96);
-    memo->font = f8;
-    memo->wordWrap = true;
-    memo->keepEmptyLines = true;
-    memo->stretch = true;
+    if (versao == Versao::V7) {
+        auto *obs = sum.add<Region>("ppRegionObservacao", 0, 17.46, kLarguraUtil, 23.55);
+        obs->border = false;
+        obs->stretch = true;
+        obs->placedBelow = sub;
+        // Children count from the region's top (17.46 in the band).
+        auto *moldura = shape(*obs, "ppShape6", 0, 21.38 - 17.46, kLarguraUtil, 19.30, QColor(), true);
+        moldura->stretchWithParent = true;
+        shape(*obs, "ppShape3", 0, 21.48 - 17.46, kLarguraUtil, 5.29, kPrata, false);
+        label(*obs, "ppLabel7", 2.12, 21.81 - 17.46, 19.84, 4.23, "Observação", makeFont(10, true));
+        auto *memo = obs->add<Memo>("ppMemoObservacao", 1.87, 28.23 - 17.46, 193.46, 9.96);
+        memo->font = f8;
+        memo->wordWrap = true;
+        memo->keepEmptyLines = true;
+        memo->stretch = true;
+    }
 
     // Legend: one line per qualification, counts and weights per quarter type.
     Report &leg = sub->report();

@@ -4,6 +4,7 @@
 // the definition and calls these routines from its handlers; they only touch the
 // definition, so the layouts can be checked without a window or a database.
 
+#include "FiltrosR13.h"
 #include "ReportDefinition.h"
 
 #include <QDate>
@@ -13,8 +14,10 @@
 namespace r13 {
 
 // Builds every band, group and element of ppRelatorio, and the legend child
-// report inside ppSubReport1, at their design positions.
-void MontaRelatorio(engine::Report &ppRelatorio);
+// report inside ppSubReport1, at their design positions. Version 6 has no
+// observation box (a lower summary band) and keeps a row's destinations whole
+// on one page.
+void MontaRelatorio(engine::Report &ppRelatorio, Versao versao = Versao::V7);
 
 // The legend report (ppChildReport1) of ppSubReport1.
 engine::Report &Legenda(engine::Report &ppRelatorio);

@@ -99,6 +99,23 @@ void Banco::conecta()
     c.open();
 }
 
+QString Banco::senhaUsuario()
+{
+    return QString::fromLatin1(kSenha);
+}
+
+QString Banco::escreveConfiguracao(const QString &arquivo) const
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("config");
+    f.write(QStringLiteral("[conexao]\nbanco=%1\nusuario=%2\nempresa_padrao=1\n[papel]\nnome=VELTO_USER\nsenha=%3\n"
+                           "[modulo]\ndriver=sqlite\n")
+                .arg(m_caminho, QString::fromLatin1(kUsuario), QString::fromLatin1(kSenhaPapel))
+                .toUtf8());
+    return arquivo;
+}
+
 void Banco::desconecta()
 {
     delete Global_Library;

@@ -37,6 +37,12 @@ public:
     void conecta();
     void desconecta();
 
+    const QString &caminho() const { return m_caminho; }
+    // A configuration file in the format of config/demo.ini for this database
+    // (user and role; the user's password is senhaUsuario(), kept out of it).
+    QString escreveConfiguracao(const QString &arquivo) const;
+    static QString senhaUsuario();
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_caminho;

@@ -187,8 +187,8 @@ TEST_F(JanelaR13, MemoDeOrdensComLinhaEmBranco)
     janela->edtOrdemProducao->setPlainText("123\n\n456");
     janela->MontaFiltroOrdemProducao();
     EXPECT_EQ(chave1(), QList<int>({123, 456}));
-    EXPECT_EQ(janela->filtrarOP, 1);
-    EXPECT_EQ(janela->listaOPFiltro, "123, 456");
+    EXPECT_EQ(janela->Execucao().filtrarOP, 1);
+    EXPECT_EQ(janela->Execucao().listaOPFiltro, "123, 456");
 
     // The run hands the list to the page header; no row matches these OPs, so
     // the report is the engine's one blank page.
@@ -210,8 +210,8 @@ TEST_F(JanelaR13, MemoDeOrdensComLinhaEmBranco)
     janela->edtOrdemProducao->setPlainText("  \n");
     janela->MontaFiltroOrdemProducao();
     EXPECT_EQ(chave1(), QList<int>());
-    EXPECT_EQ(janela->filtrarOP, 0);
-    EXPECT_EQ(janela->listaOPFiltro, "<Todas>");
+    EXPECT_EQ(janela->Execucao().filtrarOP, 0);
+    EXPECT_EQ(janela->Execucao().listaOPFiltro, "<Todas>");
 
     // A line that is not a number stops with the conversion message.
     janela->edtOrdemProducao->setPlainText("12\nabc");
@@ -596,7 +596,7 @@ TEST_F(RelatorioR13, CabecalhoComDesossaAMeiaNoiteEDataDeEmissao)
     EXPECT_FALSE(existe("ppLabel18"));
     EXPECT_FALSE(caixa("ppLblDataAbate")); // empty: nothing printed
     // Company 1 prints the issue date.
-    EXPECT_TRUE(janela->ImprimiDataEmissao);
+    EXPECT_TRUE(janela->Execucao().ImprimiDataEmissao);
     EXPECT_TRUE(existe("ppLabel3"));
     EXPECT_TRUE(existe("ppSystemVariable1"));
     EXPECT_EQ(caixa("ppLbFamilia")->texto, "<Todas>");
@@ -716,7 +716,7 @@ TEST_F(RelatorioR13, LogotipoLidoUmaVezPorJanelaEDataDeEmissaoDesligada)
     visualiza();
     ASSERT_TRUE(caixa("ppImage1"));
     EXPECT_EQ(janela->ppRelatorio.get<engine::Image>("ppImage1").picture.size(), QSize(60, 20));
-    EXPECT_FALSE(janela->ImprimiDataEmissao);
+    EXPECT_FALSE(janela->Execucao().ImprimiDataEmissao);
     EXPECT_FALSE(existe("ppLabel3"));
     EXPECT_FALSE(existe("ppSystemVariable1"));
     EXPECT_TRUE(existe("ppDBText4")); // user and page stay

@@ -2,6 +2,9 @@
 // weight/time layouts, checked against the positions of the layout tables.
 
 #include "RelatorioMapeamentoDesossa.h"
+#include "Layout.h"
+#include "MemoryRowSource.h"
+#include "PageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -205,3 +208,75 @@ TEST(LayoutR13, ObservacaoEmBrancoNaoImprime)
 }
 
 } // namespace
+
+namespace {
+
+// Rows of one OP whose destinations wrap over several lines each.
+engine::MemoryRowSource linhasComDestinoLongo(int quantas)
+{
+    engine::MemoryRowSource fonte({"DATA_ENTRADA", "OP_DESCRICAO", "OP", "CODIGO_SIF", "SEQUENCIA_ABATE", "PESO",
+                                   "STATUS"});
+    const QString longo = QStringLiteral("UNIÃO EUROPEIA, CHILE, HILTON, LISTA TRACES, CHINA, RÚSSIA, "
+                                         "ARÁBIA SAUDITA, EGITO, ISRAEL, HONG KONG, CINGAPURA, MERCADO INTERNO");
+    for (int i = 0; i < quantas; ++i)
+        fonte.addRow({QDate(2026, 3, 10), "5000 OP - Abate: 09/03/2026", 5000, "1234", i + 1, 100.0, longo});
+    return fonte;
+}
+
+// The destinations lines of each page, by row top: a row whose memo is split
+// leaves fewer lines on a page than a whole row has.
+std::vector<int> linhasDeDestinoPorPagina(const PageModel &modelo)
+{
+    std::vector<int> r;
+    for (const Page &p : modelo.pages) {
+        int n = 0;
+        for (const Primitive &item : p.items)
+            n += modelo.elementName(item) == "ppedtConformePara" && item.kind == PrimitiveKind::Text;
+        r.push_back(n);
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(LayoutR13, VersaoSeisSemObservacaoEDestinosInteirosNaPagina)
+{
+    Report v6, v7;
+    r13::MontaRelatorio(v6, r13::Versao::V6);
+    r13::MontaRelatorio(v7, r13::Versao::V7);
+    EXPECT_EQ(v6.find<Element>("ppRegionObservacao"), nullptr);
+    EXPECT_EQ(v6.find<Element>("ppMemoObservacao"), nullptr);
+    EXPECT_NEAR(v6.summary.height, 16.93, 0.001);
+    EXPECT_NE(v7.find<Element>("ppRegionObservacao"), nullptr);
+    EXPECT_NEAR(v7.summary.height, 46.83, 0.001);
+
+    // Version 7 splits a row's destinations at the page's end; version 6 moves
+    // the row whole to the next page.
+    MemoryRowSource fonte6 = linhasComDestinoLongo(120), fonte7 = linhasComDestinoLongo(120);
+    v6.source = &fonte6;
+    v7.source = &fonte7;
+    for (Report *pp : {&v6, &v7}) {
+        pp->get<SubReport>("ppSubReport1").visible = false;
+    }
+    const PageModel m6 = layoutReport(v6), m7 = layoutReport(v7);
+    const std::vector<int> p6 = linhasDeDestinoPorPagina(m6), p7 = linhasDeDestinoPorPagina(m7);
+    ASSERT_GE(p6.size(), 2u);
+    // Lines of one row's destinations, from a report of one row.
+    MemoryRowSource uma = linhasComDestinoLongo(1);
+    v6.source = &uma;
+    const int porLinha = linhasDeDestinoPorPagina(layoutReport(v6)).at(0);
+    ASSERT_GE(porLinha, 2);
+    int total6 = 0, total7 = 0;
+    bool partida7 = false;
+    for (int n : p6) {
+        EXPECT_EQ(n % porLinha, 0) << "a row of version 6 split across pages";
+        total6 += n;
+    }
+    for (int n : p7) {
+        partida7 = partida7 || n % porLinha != 0;
+        total7 += n;
+    }
+    EXPECT_TRUE(partida7) << "the fixture no longer reaches a page's end mid-row";
+    EXPECT_EQ(total6, porLinha * 120);
+    EXPECT_EQ(total7, porLinha * 120);
+}

@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/RotinasBanco.h"
 #include "search/InstrucaoPesquisa.h"
+#include "InstrucoesR13.h"
 
 #include <QDate>
 #include <QDir>
@@ -176,6 +177,8 @@ Catalog collect()
         sendSearches(c, name, sql, search && !everyOperatorDone);
         everyOperatorDone = everyOperatorDone || search;
     }
+    // Statements built from a file's text rather than sent as it stands.
+    c.sendText(QStringLiteral("reports/r13: Q_Relatorio da versão 6"), r13::InstrucaoRelatorioV6());
     connection.close();
     if (ownModule) {
         delete Global_Library;

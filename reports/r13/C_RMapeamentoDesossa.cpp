@@ -1,0 +1,378 @@
+#include "C_RMapeamentoDesossa.h"
+
+#include "Abort.h"
+#include "ErrorBox.h"
+#include "InstrucoesR13.h"
+#include "NumEdit.h"
+#include "data/Global_Library.h"
+#include "data/RotinasBanco.h"
+#include "search/C_PesquisaGlobal7Report.h"
+#include "search/C_PesquisaMultiplaSelecao7.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kTodas = QStringLiteral("<Todas>");
+
+double paraNumero(const QString &texto)
+{
+    bool ok = false;
+    const double n = texto.trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um valor numérico válido.").arg(texto).toStdString());
+    return n;
+}
+
+void pinta(QWidget *w, bool habilitado)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, habilitado ? QColor(Qt::white) : w->palette().color(QPalette::Button));
+    w->setPalette(p);
+}
+
+template <class T>
+T *controle(QWidget *area, const QString &nome)
+{
+    T *c = area->findChild<T *>(nome);
+    if (!c)
+        throw std::logic_error("R13 window definition lacks " + nome.toStdString());
+    return c;
+}
+
+} // namespace
+
+TCF_RMapeamentoDesossa::TCF_RMapeamentoDesossa(r13::Versao versao, QWidget *parent)
+    : TCF_Print_Form7(parent)
+    , m_execucao(versao)
+    , Q_LinhaProducao(ConexaoPrincipal())
+    , Q_Familia(ConexaoPrincipal())
+    , ppRelatorio(m_execucao.ppRelatorio)
+    , Q_Relatorio(m_execucao.Q_Relatorio)
+    , Q_Legenda(m_execucao.Q_Legenda)
+{
+}
+
+TCF_RMapeamentoDesossa::~TCF_RMapeamentoDesossa() = default;
+
+void TCF_RMapeamentoDesossa::Inicia()
+{
+    QWidget *a = ClientArea();
+    DBLookupComboBoxLinha = controle<QComboBox>(a, "DBLookupComboBoxLinha");
+    edtFamilia = controle<TNumEdit>(a, "edtFamilia");
+    btnFamilia = controle<QToolButton>(a, QString::fromUtf8("btnFamília"));
+    lblFamilia = controle<QLabel>(a, "lblFamilia");
+    cxDateEditDataAbate = controle<QDateTimeEdit>(a, "cxDateEditDataAbate");
+    cxDateEditDataAbateFinal = controle<QDateTimeEdit>(a, "cxDateEditDataAbateFinal");
+    cbFiltrarDataAbate = controle<QCheckBox>(a, "cbFiltrarDataAbate");
+    cxDateEditDataDesossaInicial = controle<QDateTimeEdit>(a, "cxDateEditDataDesossaInicial");
+    cxDateEditDataDesossaFinal = controle<QDateTimeEdit>(a, "cxDateEditDataDesossaFinal");
+    cbFiltrarDataDesossa = controle<QCheckBox>(a, "cbFiltrarDataDesossa");
+    edtHabilitacao = controle<TNumEdit>(a, "edtHabilitacao");
+    btnHabiitacao = controle<QToolButton>(a, "btnHabiitacao");
+    lblHabilitacao = controle<QLabel>(a, "lblHabilitacao");
+    edtOrdemProducao = controle<QPlainTextEdit>(a, "edtOrdemProducao");
+    btnOrdemProducao = controle<QToolButton>(a, "btnOrdemProducao");
+    txtOrdemProducao = controle<QLabel>(a, "txtOrdemProducao");
+    cbCamarasSequestro = controle<QCheckBox>(a, "cbCamarasSequestro");
+    ckbExibePeso = controle<QCheckBox>(a, "ckbExibePeso");
+    ckbExibeHorario = controle<QCheckBox>(a, "ckbExibeHorario");
+    CkB_ExibirLegenda = controle<QCheckBox>(a, "CkB_ExibirLegenda");
+    chkExebirCamara = controle<QCheckBox>(a, "chkExebirCamara");
+    edtObservacao = a->findChild<QPlainTextEdit *>(QStringLiteral("edtObservacao"));
+    rgOrdenacao = a->findChild<QWidget *>(QStringLiteral("rgOrdenacao"));
+
+    for (TNumEdit *e : {edtFamilia, edtHabilitacao}) {
+        e->setDecimals(0);
+        e->setShowSeparator(false);
+        e->setValue(0);
+    }
+
+    Q_LinhaProducao.setSql(r13::InstrucaoLinhaProducao());
+    Q_Familia.setSql(r13::InstrucaoFamilia());
+
+    connect(cbFiltrarDataAbate, &QCheckBox::clicked, this,
+            [this] { guarded(this, [this] { cbFiltrarDataAbateClick(); }); });
+    connect(cbFiltrarDataDesossa, &QCheckBox::clicked, this,
+            [this] { guarded(this, [this] { cbFiltrarDataDesossaClick(); }); });
+    connect(btnFamilia, &QToolButton::clicked, this, [this] { guarded(this, [this] { btnFamiliaClick(); }); });
+    connect(btnHabiitacao, &QToolButton::clicked, this,
+            [this] { guarded(this, [this] { btnHabiitacaoClick(); }); });
+    connect(btnOrdemProducao, &QToolButton::clicked, this,
+            [this] { guarded(this, [this] { btnOrdemProducaoClick(); }); });
+    // The combo box moves the current row of the line list.
+    connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index < cds_LinhaProducao().recordCount())
+            cds_LinhaProducao().moveTo(index);
+    });
+    setExitHandler(edtFamilia, [this] { edtFamiliaExit(); });
+    setExitHandler(edtHabilitacao, [this] { edtHabilitacaoExit(); });
+    setExitHandler(edtOrdemProducao, [this] { edtOrdemProducaoExit(); });
+    // F3 reaches eventFilter through the window's key preview (the base window
+    // watches every key before the focused control).
+
+    Mensagem = [this](QMessageBox::Icon icone, const QString &texto) {
+        QMessageBox caixa(icone, windowTitle(), texto, QMessageBox::Ok, this);
+        caixa.exec();
+    };
+    PesquisaRelatorio = [](const QString &sql) -> std::optional<QStringList> {
+        if (!F_PesquisaGlobal7Report)
+            throw std::runtime_error("A pesquisa não está disponível.");
+        F_PesquisaGlobal7Report->parametrosPesquisa.Sql = sql;
+        return F_PesquisaGlobal7Report->Open();
+    };
+    PesquisaMultipla = [](const QString &sql) -> std::optional<QStringList> {
+        // A new search for each use, released on every way out.
+        std::unique_ptr<TF_PesquisaMultiplaSelecao7> pesquisa(new TF_PesquisaMultiplaSelecao7(nullptr));
+        return pesquisa->Open(sql, 1, 2, 3, QString());
+    };
+    Visualiza = [this](engine::Report &report) { Preview(B_Visualiza, report); };
+    Imprime = [this](engine::Report &report) { Print(report); };
+}
+
+double TCF_RMapeamentoDesossa::LinhaEscolhida() const
+{
+    const int i = DBLookupComboBoxLinha->currentIndex();
+    return i < 0 ? 0 : DBLookupComboBoxLinha->itemData(i).toDouble();
+}
+
+QStringList TCF_RMapeamentoDesossa::linhasOrdemProducao() const
+{
+    const QString texto = edtOrdemProducao->toPlainText();
+    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
+}
+
+r13::FiltrosR13 TCF_RMapeamentoDesossa::Filtros() const
+{
+    r13::FiltrosR13 f;
+    f.linha = LinhaEscolhida();
+    f.familia = double(edtFamilia->Value());
+    f.descricaoFamilia = lblFamilia->text();
+    f.habilitacao = double(edtHabilitacao->Value());
+    f.descricaoHabilitacao = lblHabilitacao->text();
+    f.filtraDataAbate = cbFiltrarDataAbate->isChecked();
+    f.dataAbate = cxDateEditDataAbate->date();
+    f.dataAbateFinal = cxDateEditDataAbateFinal->date();
+    f.filtraDataDesossa = cbFiltrarDataDesossa->isChecked();
+    f.desossaInicial = cxDateEditDataDesossaInicial->dateTime();
+    f.desossaFinal = cxDateEditDataDesossaFinal->dateTime();
+    f.ordensProducao = linhasOrdemProducao();
+    f.camarasSequestro = cbCamarasSequestro->isChecked();
+    f.exibePeso = ckbExibePeso->isChecked();
+    f.exibeHorario = ckbExibeHorario->isChecked();
+    f.exibeLegenda = CkB_ExibirLegenda->isChecked();
+    f.exibeCamara = chkExebirCamara->isChecked();
+    f.ordenacao = ordenacao();
+    if (edtObservacao)
+        f.observacao = edtObservacao->toPlainText();
+    return f;
+}
+
+void TCF_RMapeamentoDesossa::showEvent(QShowEvent *event)
+{
+    TCF_Print_Form7::showEvent(event);
+    guarded(this, [this] { FormShow(); });
+}
+
+bool TCF_RMapeamentoDesossa::eventFilter(QObject *watched, QEvent *event)
+{
+    // F3 opens the field's search; the key goes on to the control as well.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        if (watched == edtFamilia)
+            guarded(this, [this] { btnFamiliaClick(); });
+        else if (watched == edtHabilitacao)
+            guarded(this, [this] { btnHabiitacaoClick(); });
+        else if (watched == edtOrdemProducao)
+            guarded(this, [this] { btnOrdemProducaoClick(); });
+    }
+    return TCF_Print_Form7::eventFilter(watched, event);
+}
+
+void TCF_RMapeamentoDesossa::FormShow()
+{
+    if (edtObservacao)
+        edtObservacao->clear();
+    cxDateEditDataAbate->setDate(DataHoraServidor().date());
+    cxDateEditDataAbateFinal->setDate(DataHoraServidor().date());
+    cxDateEditDataDesossaFinal->setDateTime(DataHoraServidor());
+    cxDateEditDataDesossaInicial->setDateTime(DataHoraServidor());
+
+    Q_LinhaProducao.close();
+    Q_LinhaProducao.open();
+    {
+        const QSignalBlocker bloqueio(DBLookupComboBoxLinha);
+        DBLookupComboBoxLinha->clear();
+        data::DataSet &linhas = cds_LinhaProducao();
+        const int id = linhas.indexOf(QStringLiteral("ID_LINHA_PRODUCAO"));
+        const int descricao = linhas.indexOf(QStringLiteral("DESCRICAO"));
+        for (int r = 0; r < linhas.recordCount(); ++r)
+            DBLookupComboBoxLinha->addItem(linhas.value(r, descricao).toString(), linhas.value(r, id).toDouble());
+        // An empty list leaves the key at 0, which matches no line.
+        DBLookupComboBoxLinha->setCurrentIndex(linhas.isEmpty() ? -1 : 0);
+        if (!linhas.isEmpty())
+            linhas.first();
+    }
+
+    Q_Familia.close();
+    Q_Familia.open();
+    if (!Q_Familia.isEmpty())
+        edtFamilia->setValue(Q_Familia.field(0).asFloat());
+
+    cbCamarasSequestro->setChecked(true);
+    cbFiltrarDataAbateClick();
+    cbFiltrarDataDesossaClick();
+    ckbExibePeso->setChecked(true);
+    ckbExibeHorario->setChecked(true);
+}
+
+void TCF_RMapeamentoDesossa::HabilitaDataAbate(bool habilita)
+{
+    for (QDateTimeEdit *e : {cxDateEditDataAbate, cxDateEditDataAbateFinal}) {
+        e->setEnabled(habilita);
+        pinta(e, habilita);
+    }
+    filtrarDataAbate = habilita ? 1 : 0;
+}
+
+void TCF_RMapeamentoDesossa::HabilitaDataDesossa(bool habilita)
+{
+    for (QDateTimeEdit *e : {cxDateEditDataDesossaInicial, cxDateEditDataDesossaFinal}) {
+        e->setEnabled(habilita);
+        pinta(e, habilita);
+    }
+    filtrarDataDesossa = habilita ? 1 : 0;
+}
+
+void TCF_RMapeamentoDesossa::cbFiltrarDataAbateClick()
+{
+    HabilitaDataAbate(cbFiltrarDataAbate->isChecked());
+}
+
+void TCF_RMapeamentoDesossa::cbFiltrarDataDesossaClick()
+{
+    HabilitaDataDesossa(cbFiltrarDataDesossa->isChecked());
+}
+
+void TCF_RMapeamentoDesossa::edtFamiliaExit()
+{
+    const double codigo = double(edtFamilia->Value());
+    if (codigo == 0) {
+        lblFamilia->setText(kTodas);
+        return;
+    }
+    const std::optional<QString> descricao = r13::DescricaoFamilia(codigo);
+    if (!descricao) {
+        Mensagem(QMessageBox::Warning, QStringLiteral("Família de Rendimento não encontrada no Sistema!"));
+        edtFamilia->setValue(0);
+        lblFamilia->setText(kTodas);
+        throw Abort();
+    }
+    lblFamilia->setText(*descricao);
+}
+
+void TCF_RMapeamentoDesossa::btnFamiliaClick()
+{
+    edtFamilia->setFocus();
+    const std::optional<QStringList> escolha = PesquisaRelatorio(Q_Familia.text());
+    if (!escolha || escolha->isEmpty())
+        return;
+    edtFamilia->setValue(paraNumero(escolha->at(0)));
+    edtFamiliaExit();
+}
+
+void TCF_RMapeamentoDesossa::edtHabilitacaoExit()
+{
+    const double codigo = double(edtHabilitacao->Value());
+    if (codigo == 0) {
+        lblHabilitacao->setText(kTodas);
+        return;
+    }
+    const std::optional<QString> descricao = r13::DescricaoHabilitacao(codigo);
+    if (!descricao) {
+        Mensagem(QMessageBox::Critical, QStringLiteral("Habilitação não encontrada!"));
+        lblHabilitacao->setText(kTodas);
+        edtHabilitacao->setValue(0);
+        return;
+    }
+    lblHabilitacao->setText(*descricao);
+}
+
+void TCF_RMapeamentoDesossa::btnHabiitacaoClick()
+{
+    edtHabilitacao->setFocus();
+    const std::optional<QStringList> escolha = PesquisaRelatorio(r13::InstrucaoPesquisaHabilitacao());
+    if (!escolha || escolha->isEmpty())
+        return;
+    edtHabilitacao->setValue(paraNumero(escolha->at(0)));
+    edtHabilitacaoExit();
+}
+
+void TCF_RMapeamentoDesossa::edtOrdemProducaoExit()
+{
+    txtOrdemProducao->setText(edtOrdemProducao->toPlainText().trimmed().isEmpty() ? kTodas : QString());
+}
+
+void TCF_RMapeamentoDesossa::btnOrdemProducaoClick()
+{
+    // The search covers the deboning range when it filters, else the last 60
+    // months; each bound is reduced to its day (the end runs to 23:59:59).
+    const bool filtra = cbFiltrarDataDesossa->isChecked();
+    QDate inicio, fim;
+    std::optional<QDateTime> servidor;
+    auto agora = [&] {
+        if (!servidor)
+            servidor = DataHoraServidor();
+        return *servidor;
+    };
+    if (filtra && cxDateEditDataDesossaInicial->dateTime().isValid())
+        inicio = cxDateEditDataDesossaInicial->date();
+    else
+        inicio = agora().date().addMonths(-60);
+    if (filtra && cxDateEditDataDesossaFinal->dateTime().isValid())
+        fim = cxDateEditDataDesossaFinal->date();
+    else
+        fim = agora().date();
+
+    const std::optional<QStringList> escolha = PesquisaMultipla(r13::InstrucaoPesquisaOrdemProducao(inicio, fim));
+    if (!escolha)
+        return;
+    for (const QString &op : *escolha)
+        edtOrdemProducao->appendPlainText(op);
+    edtOrdemProducao->setFocus();
+    edtOrdemProducaoExit();
+}
+
+void TCF_RMapeamentoDesossa::MontaFiltroOrdemProducao()
+{
+    m_execucao.MontaFiltroOrdemProducao(linhasOrdemProducao());
+}
+
+void TCF_RMapeamentoDesossa::Relatorio(QObject *sender)
+{
+    B_VisualizaClick(sender);
+}
+
+void TCF_RMapeamentoDesossa::B_VisualizaClick(QObject *sender)
+{
+    TCF_Print_Form7::Relatorio(sender);
+    try {
+        m_execucao.prepara(Filtros());
+    } catch (const r13::ErroPeriodoDesossa &e) {
+        Mensagem(QMessageBox::NoIcon, QString::fromUtf8(e.what()));
+        cxDateEditDataDesossaInicial->setFocus();
+        throw Abort();
+    }
+    if (sender == B_Imprime)
+        Imprime(ppRelatorio);
+    else
+        Visualiza(ppRelatorio);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// One run of report R13, free of widgets: it takes the filters as a value,
+// rebuilds key 1 of CLAUSULA_IN, binds and opens the report's query, reads the
+// issue-date switch and owns the report definition whose events fill the page
+// header, the columns, the observation box and the legend from that value.
+// The filter window and the command line both drive it; what the caller then
+// does with ppRelatorio (preview, printer, files) is the caller's.
+
+#include "FiltrosR13.h"
+#include "reports/comum/FonteDataSet.h"
+#include "ReportDefinition.h"
+#include "data/Query.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace r13 {
+
+// The deboning filter is on and its start is later than its end. The window
+// shows the message in a plain box; key 1 already holds the typed OPs.
+class ErroPeriodoDesossa : public std::runtime_error {
+public:
+    ErroPeriodoDesossa() : std::runtime_error("Data Final maior do que a data Inicial !") {}
+};
+
+// The description of a family or a qualification code; nothing when the code
+// is not in the system.
+std::optional<QString> DescricaoFamilia(double codigo);
+std::optional<QString> DescricaoHabilitacao(double codigo);
+
+class ExecucaoR13 {
+public:
+    // The queries run on the module's main connection, like the key table.
+    explicit ExecucaoR13(Versao versao);
+    ExecucaoR13(const ExecucaoR13 &) = delete;
+    ExecucaoR13 &operator=(const ExecucaoR13 &) = delete;
+
+    Versao versao() const { return m_versao; }
+
+    // Everything up to the rows in memory; the report is then ready to be
+    // laid out. Errors are exceptions (ErroPeriodoDesossa, conversion and
+    // database messages).
+    void prepara(const FiltrosR13 &filtros);
+
+    // Rebuilds key 1 of CLAUSULA_IN, filtrarOP and listaOPFiltro from the
+    // lines of the OP memo.
+    void MontaFiltroOrdemProducao(const QStringList &linhas);
+
+    const FiltrosR13 &filtros() const { return m_filtros; }
+
+    data::Query Q_Relatorio;
+    data::Query Q_Legenda;
+    data::DataSet &cds_Relatorio() { return Q_Relatorio.dataSet(); }
+    data::DataSet &cdsLegenda() { return Q_Legenda.dataSet(); }
+    engine::Report ppRelatorio;
+
+    // State of the last run.
+    bool ImprimiDataEmissao = false;
+    qint32 referencia_rastreabilidade = 0;
+    qint16 filtrarOP = 0;
+    QString listaOPFiltro;
+
+private:
+    void bindRelatorio();
+    void bindLegenda();
+    void leDataEmissao();
+    void ppRelatorioBeforePrint();
+    void ppHeaderBand1BeforePrint();
+    void ppSummaryBand1BeforePrint();
+
+    Versao m_versao;
+    FiltrosR13 m_filtros;
+    FonteDataSet m_fonteRelatorio;
+    FonteDataSet m_fonteLegenda;
+};
+
+} // namespace r13

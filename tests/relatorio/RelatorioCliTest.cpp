@@ -1,0 +1,359 @@
+// desossa_relatorio on the R13 fixture: the arguments give the same filter value
+// and the same pages as the window; every format read back with the report's
+// rows and totals; bad arguments and failures with their exit status and
+// message, and never a file touched.
+
+#include "CenarioR13.h"
+#include "Layout.h"
+#include "NumEdit.h"
+#include "PageModel.h"
+#include "RelatorioR13.h"
+#include "Relatorios.h"
+#include "U_RMapeamentoDesossaV6.h"
+#include "U_RMapeamentoDesossaV7.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using baser13::Banco;
+
+namespace {
+
+const QDateTime kImpressao(QDate(2026, 3, 11), QTime(7, 30));
+
+QString dump(engine::Report &r)
+{
+    engine::LayoutOptions o;
+    o.printDateTime = kImpressao;
+    return engine::dumpPageModel(engine::layoutReport(r, o));
+}
+
+struct Resultado {
+    int status = -1;
+    QString erro;
+};
+
+class RelatorioCli : public baser13::ComCenario {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        config = banco->escreveConfiguracao(pasta.filePath("planta.ini"));
+    }
+
+    // The program as a user runs it: the password in the environment.
+    Resultado roda(QStringList args, const QString &senha = Banco::senhaUsuario())
+    {
+        if (!args.contains("--config"))
+            args << "--config" << config;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESOSSA_PASSWORD", senha);
+        env.remove("DESOSSA_CONFIG");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DESOSSA_RELATORIO_EXE), args);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QStringList arquivos() const
+    {
+        QStringList r = QDir(pasta.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        r.removeAll("planta.ini");
+        return r;
+    }
+
+    QTemporaryDir pasta;
+    QString config;
+};
+
+// One case: the window's controls and the same filters as arguments.
+struct Caso {
+    const char *nome;
+    r13::Versao versao;
+    std::function<void(TCF_RMapeamentoDesossa &)> janela;
+    QStringList args;
+};
+
+TEST_F(RelatorioCli, MesmosFiltrosPelaJanelaEPelosArgumentos)
+{
+    const Caso casos[] = {
+        {"v7 padrao da linha 1", r13::Versao::V7, [](TCF_RMapeamentoDesossa &w) { w.cbFiltrarDataAbate->click(); },
+         {"--abate", "todas"}},
+        {"v7 todos os filtros", r13::Versao::V7,
+         [](TCF_RMapeamentoDesossa &w) {
+             w.cbFiltrarDataAbate->click();
+             w.cbFiltrarDataDesossa->click();
+             w.cxDateEditDataDesossaInicial->setDateTime(QDateTime(baser13::diaBase(), QTime(8, 5)));
+             w.cxDateEditDataDesossaFinal->setDateTime(QDateTime(baser13::diaBase(), QTime(23, 59, 59)));
+             w.edtOrdemProducao->setPlainText("1000\n2000");
+             w.chkExebirCamara->setChecked(false);
+             w.ckbExibePeso->setChecked(false);
+             static_cast<TF_RMapeamentoDesossaV7 &>(w).setOrdenacao(1);
+             w.edtObservacao->setPlainText("Conferido pelo controle de qualidade.");
+         },
+         {"--linha", "1", "--abate", "todas", "--desossa", "10/03/2026 08:05:10/03/2026", "--op", "1000,2000",
+          "--sem-camara", "--sem-peso", "--ordem", "horario", "--observacao", "Conferido pelo controle de qualidade."}},
+        {"v7 periodo de abate e familia", r13::Versao::V7,
+         [](TCF_RMapeamentoDesossa &w) {
+             w.cxDateEditDataAbate->setDate(QDate(2026, 3, 9));
+             w.cxDateEditDataAbateFinal->setDate(QDate(2026, 3, 10));
+             w.edtFamilia->setValue(101);
+             w.edtFamiliaExit();
+             w.cbCamarasSequestro->setChecked(false);
+         },
+         {"--abate", "09/03/2026:10/03/2026", "--familia", "101", "--sem-sequestro"}},
+        {"v6 habilitacao sem legenda nem horario", r13::Versao::V6,
+         [](TCF_RMapeamentoDesossa &w) {
+             w.cbFiltrarDataAbate->click();
+             w.DBLookupComboBoxLinha->setCurrentIndex(w.DBLookupComboBoxLinha->findData(6.0));
+             w.edtHabilitacao->setValue(10);
+             w.edtHabilitacaoExit();
+             w.CkB_ExibirLegenda->setChecked(false);
+             w.ckbExibeHorario->setChecked(false);
+         },
+         {"--linha", "6", "--abate", "todas", "--habilitacao", "10", "--sem-legenda", "--sem-horario"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<TCF_RMapeamentoDesossa> janela;
+        if (c.versao == r13::Versao::V7)
+            janela = std::make_unique<TF_RMapeamentoDesossaV7>();
+        else
+            janela = std::make_unique<TF_RMapeamentoDesossaV6>();
+        QString pelaJanela;
+        janela->Visualiza = [&](engine::Report &r) { pelaJanela = dump(r); };
+        janela->show();
+        c.janela(*janela);
+        r13::FiltrosR13 daJanela = janela->Filtros();
+        janela->ExecutaVisualiza();
+        ASSERT_FALSE(pelaJanela.isEmpty());
+
+        const cli::TipoRelatorio *tipo = cli::TipoRelatorioPorNome(c.versao == r13::Versao::V7 ? "r13v7" : "r13v6");
+        ASSERT_TRUE(tipo);
+        const cli::Argumentos args = cli::Argumentos::le(c.args, tipo->opcoes);
+        r13::FiltrosR13 dosArgumentos = cli::FiltrosR13DosArgumentos(c.versao, args, cli::PresetsR13DoBanco());
+        cli::DescricoesR13(dosArgumentos);
+        // The deboning preset is "now": bound but ignored while its filter is off.
+        if (!daJanela.filtraDataDesossa) {
+            daJanela.desossaInicial = daJanela.desossaFinal = QDateTime();
+            dosArgumentos.desossaInicial = dosArgumentos.desossaFinal = QDateTime();
+        }
+        EXPECT_TRUE(daJanela == dosArgumentos);
+        EXPECT_EQ(daJanela.descricaoFamilia, dosArgumentos.descricaoFamilia);
+        EXPECT_EQ(daJanela.ordensProducao, dosArgumentos.ordensProducao);
+
+        std::unique_ptr<cli::RelatorioPreparado> preparado = tipo->prepara(args);
+        EXPECT_EQ(dump(preparado->definicao()), pelaJanela);
+        EXPECT_GT(preparado->linhas().recordCount(), 0);
+    }
+}
+
+// The rows of line 1 with the slaughter filter off: six quarters, 410.75 kg.
+TEST_F(RelatorioCli, CadaFormatoLidoDeVolta)
+{
+    const QStringList filtros = {"r13v7", "--linha", "1", "--abate", "todas"};
+
+    const QString pdf = pasta.filePath("R13.pdf");
+    Resultado r = roda(filtros + QStringList{"--saida", pdf});
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains("r13v7: 6 linhas, 1 páginas -> " + pdf)) << r.erro.toStdString();
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString paginas = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(paginas.contains("Mapeamento de Quartos Desossados"));
+    EXPECT_TRUE(paginas.contains("410,750")) << paginas.toStdString();
+    EXPECT_EQ(paginas.count("Total OP"), 1);
+    for (const char *peso : {"50,500", "60,250", "70,000", "80,000"})
+        EXPECT_TRUE(paginas.contains(peso)) << peso;
+
+    const QString csv = pasta.filePath("R13.csv");
+    r = roda(filtros + QStringList{"--saida", csv});
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    QStringList linhas = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 7);
+    const QStringList titulos = linhas.takeFirst().split(';');
+    EXPECT_EQ(titulos.first(), "Data");
+    const int colPeso = titulos.indexOf("Peso (kg)"), colSeq = titulos.indexOf("Seq."), colHora = titulos.indexOf("Horário da Desossa");
+    ASSERT_GE(colPeso, 0);
+    double total = 0;
+    QStringList horarios;
+    for (const QString &l : linhas) {
+        const QStringList campos = l.split(';');
+        ASSERT_EQ(campos.size(), titulos.size()) << l.toStdString();
+        EXPECT_EQ(campos[0], "10/03/2026");
+        total += QString(campos[colPeso]).replace(',', '.').toDouble();
+        horarios << campos[colHora];
+        EXPECT_FALSE(campos[colPeso].contains('.'));
+    }
+    EXPECT_NEAR(total, 410.75, 1e-9);
+    EXPECT_TRUE(horarios.contains("10/03/2026 08:10:00"));
+    EXPECT_GE(colSeq, 0);
+
+    const QString xlsx = pasta.filePath("R13.xlsx");
+    r = roda(filtros + QStringList{"--saida", xlsx});
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    QProcess leitor;
+    leitor.start("/usr/bin/python3",
+                 {"-c", "import json, sys, openpyxl\n"
+                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                        "rows = [[(type(c.value).__name__, str(c.value)) for c in r] for r in ws.iter_rows()]\n"
+                        "w = [ws.column_dimensions[c.column_letter].width for c in ws[1]]\n"
+                        "print(json.dumps({'rows': rows, 'widths': w, 'freeze': ws.freeze_panes}))",
+                  xlsx});
+    ASSERT_TRUE(leitor.waitForFinished(60000));
+    ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+    const QJsonObject planilha = QJsonDocument::fromJson(leitor.readAllStandardOutput()).object();
+    const QJsonArray celulas = planilha["rows"].toArray();
+    ASSERT_EQ(celulas.size(), 7);
+    const QJsonArray cabecalho = celulas[0].toArray();
+    int xPeso = -1, xData = -1, xOp = -1;
+    for (int i = 0; i < cabecalho.size(); ++i) {
+        const QString t = cabecalho[i].toArray()[1].toString();
+        EXPECT_EQ(t, titulos[i]); // the same columns as the CSV
+        if (t == "Peso (kg)")
+            xPeso = i;
+        if (t == "Data")
+            xData = i;
+        if (t == "OP")
+            xOp = i;
+    }
+    total = 0;
+    for (int i = 1; i < celulas.size(); ++i) {
+        const QJsonArray linha = celulas[i].toArray();
+        // A number, never text (a whole weight reads back as an int).
+        EXPECT_TRUE(QStringList({"float", "int"}).contains(linha[xPeso].toArray()[0].toString()));
+        EXPECT_EQ(linha[xData].toArray()[0].toString(), "datetime");
+        EXPECT_EQ(linha[xData].toArray()[1].toString(), "2026-03-10 00:00:00");
+        EXPECT_EQ(linha[xOp].toArray()[0].toString(), "int");
+        total += linha[xPeso].toArray()[1].toString().toDouble();
+    }
+    EXPECT_NEAR(total, 410.75, 1e-9);
+    EXPECT_EQ(planilha["freeze"].toString(), "A2");
+    // Widths fit the widest text: the OP description is the widest column.
+    const QJsonArray larguras = planilha["widths"].toArray();
+    EXPECT_GT(larguras[titulos.indexOf("Descrição OP")].toDouble(), larguras[xOp].toDouble());
+
+    const QString png = pasta.filePath("R13.png");
+    r = roda(filtros + QStringList{"--saida", png});
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    QImage pagina(pasta.filePath("R13-1.png"));
+    EXPECT_FALSE(pagina.isNull());
+    EXPECT_GT(pagina.height(), pagina.width()); // A4 portrait
+    EXPECT_FALSE(QFile::exists(pasta.filePath("R13-2.png")));
+    EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST_F(RelatorioCli, SemLinhasAindaDaUmArquivoValido)
+{
+    for (const char *ext : {"pdf", "csv", "xlsx"}) {
+        SCOPED_TRACE(ext);
+        const QString saida = pasta.filePath(QStringLiteral("vazio.%1").arg(ext));
+        const Resultado r = roda({"r13v6", "--linha", "1", "--abate", "01/01/2020", "--saida", saida});
+        EXPECT_EQ(r.status, 0) << r.erro.toStdString();
+        EXPECT_TRUE(r.erro.contains("nenhuma linha")) << r.erro.toStdString();
+        EXPECT_TRUE(QFile::exists(saida));
+    }
+    QProcess info;
+    info.start("pdfinfo", {pasta.filePath("vazio.pdf")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_EQ(info.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
+    QFile csv(pasta.filePath("vazio.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count("\r\n"), 1); // the header only
+}
+
+TEST_F(RelatorioCli, ArgumentosInvalidosEFalhasNaoDeixamArquivo)
+{
+    const QString saida = pasta.filePath("R13.pdf");
+    const struct {
+        QStringList args;
+        int status;
+        const char *mensagem;
+    } casos[] = {
+        {{"r99", "--saida", saida}, 2, "relatório desconhecido 'r99'"},
+        {{"r13v7", "--abate", "32/01/2026", "--saida", saida}, 2, "--abate: data inválida '32/01/2026'"},
+        {{"r13v7", "--abate", "02/03/2026:01/03/2026", "--saida", saida}, 2, "--abate: o fim do período (01/03/2026) é anterior ao início (02/03/2026)"},
+        {{"r13v7", "--desossa", "10/03/2026 18:00:10/03/2026 06:00", "--saida", saida}, 2, "--desossa: o fim do período"},
+        {{"r13v7", "--op", "5001,abc", "--saida", saida}, 2, "--op: 'abc' não é um número de ordem de produção"},
+        {{"r13v7", "--linha", "1"}, 2, "--saida: informe o arquivo"},
+        {{"r13v7", "--saida", pasta.filePath("R13.txt")}, 2, "--saida: extensão de"},
+        {{"r13v7", "--linha", "1", "--xyz", "--saida", saida}, 2, "--xyz: opção desconhecida"},
+        {{"r13v6", "--ordem", "horario", "--saida", saida}, 2, "--ordem: opção desconhecida"},
+        {{"r13v7", "--familia", "999", "--saida", saida}, 2, "--familia: Família de Rendimento não encontrada no Sistema!"},
+        {{"r13v7", "--linha", "99", "--saida", saida}, 2, "--linha: linha de produção 99 não encontrada"},
+        {{"r13v7", "--saida", "/proc/R13.pdf"}, 1, "--saida: não é possível gravar na pasta '/proc'"},
+        {{"r13v7", "--saida", pasta.filePath("nao/existe/R13.pdf")}, 1, "--saida: a pasta"},
+        {{"r13v7", "--config", pasta.filePath("nenhum.ini"), "--saida", saida}, 2, "--config: arquivo"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Resultado r = roda(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.erro.startsWith("desossa_relatorio: ")) << r.erro.toStdString();
+        EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.mensagem))) << r.erro.toStdString();
+        EXPECT_EQ(arquivos(), QStringList());
+    }
+    // A wrong password: the database's message, status 1.
+    const Resultado r = roda({"r13v7", "--saida", saida}, "errada");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.erro.contains("erro do banco de dados")) << r.erro.toStdString();
+    EXPECT_EQ(arquivos(), QStringList());
+}
+
+TEST_F(RelatorioCli, ArquivoExistenteSobreviveAFalhaESoMudaNoSucesso)
+{
+    const QString saida = pasta.filePath("R13.xlsx");
+    QFile anterior(saida);
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("versao anterior");
+    anterior.close();
+    auto conteudo = [&] {
+        QFile f(saida);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    EXPECT_EQ(roda({"r13v7", "--abate", "32/01/2026", "--saida", saida}).status, 2);
+    EXPECT_EQ(roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", saida}, "errada").status, 1);
+    EXPECT_EQ(conteudo(), "versao anterior");
+    EXPECT_EQ(arquivos(), QStringList({"R13.xlsx"}));
+
+    EXPECT_EQ(roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", saida}).status, 0);
+    EXPECT_TRUE(conteudo().startsWith("PK")); // a zip, the spreadsheet
+    EXPECT_EQ(arquivos(), QStringList({"R13.xlsx"}));
+}
+
+TEST_F(RelatorioCli, AjudaListaCadaOpcaoComExemplo)
+{
+    QProcess p;
+    p.start(QStringLiteral(DESOSSA_RELATORIO_EXE), {"--ajuda"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString ajuda = QString::fromUtf8(p.readAllStandardOutput());
+    for (const cli::TipoRelatorio &t : cli::TiposRelatorio()) {
+        EXPECT_TRUE(ajuda.contains(t.nome + ": " + t.titulo));
+        for (const cli::Opcao &o : t.opcoes)
+            EXPECT_TRUE(ajuda.contains("exemplo: " + o.exemplo)) << o.nome.toStdString();
+    }
+}
+
+} // namespace

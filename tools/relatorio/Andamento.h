@@ -1,0 +1,64 @@
+#pragma once
+// What desossa_relatorio tells while it works, on standard error: on a terminal
+// a bar that follows the rows as the pages are laid out; otherwise nothing until
+// the one summary line. Also the stop asked for by Ctrl+C or a termination
+// signal: the work checks it between rows and pages and ends cleanly.
+
+#include "RowSource.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace cli {
+
+class Interrompido : public std::runtime_error {
+public:
+    Interrompido() : std::runtime_error("interrompido") {}
+};
+
+class Andamento {
+public:
+    Andamento(std::FILE *saida, bool terminal);
+
+    // Catches SIGINT and SIGTERM (a second one ends the process at once).
+    static void capturaSinais();
+    // Throws Interrompido when a signal asked to stop.
+    static void confere();
+
+    void fase(const QString &texto);
+    void linha(int atual, int total);
+    void pagina(int paginas);
+    // Ends the bar; writes the summary line.
+    void conclui(const QString &resumo);
+    void limpa();
+
+private:
+    void desenha();
+
+    std::FILE *m_saida;
+    bool m_terminal;
+    QString m_fase;
+    int m_atual = 0, m_total = 0, m_paginas = 0;
+    QElapsedTimer m_desenho;
+    bool m_desenhado = false;
+};
+
+// The report's rows as the layout reads them, telling the progress of each row
+// it reaches and stopping when asked.
+class FonteComAndamento : public engine::RowSource {
+public:
+    FonteComAndamento(engine::RowSource &fonte, Andamento &andamento) : m_fonte(fonte), m_andamento(andamento) {}
+    int rowCount() const override { return m_fonte.rowCount(); }
+    int fieldIndex(const QString &name) const override { return m_fonte.fieldIndex(name); }
+    QVariant value(int row, int field) const override { return m_fonte.value(row, field); }
+    void setCurrentRow(int row) override;
+
+private:
+    engine::RowSource &m_fonte;
+    Andamento &m_andamento;
+};
+
+} // namespace cli

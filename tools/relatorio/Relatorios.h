@@ -1,0 +1,47 @@
+#pragma once
+// The reports the command line offers. Each is one small adapter: its options,
+// the reading of the arguments into the report's filter value, and its run.
+// Adding a report is one more entry in TiposRelatorio() (Relatorios.cpp).
+
+#include "Argumentos.h"
+#include "Saida.h"
+
+#include "ReportDefinition.h"
+#include "data/DataSet.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace cli {
+
+// A report whose rows are in memory and whose definition is ready for layout.
+class RelatorioPreparado {
+public:
+    virtual ~RelatorioPreparado() = default;
+    virtual engine::Report &definicao() = 0;
+    virtual data::DataSet &linhas() = 0;
+    // The columns of the spreadsheet and CSV, as the report prints them.
+    virtual std::vector<ColunaTabela> colunas() const = 0;
+};
+
+struct TipoRelatorio {
+    QString nome;   // as typed: "r13v7"
+    QString titulo; // "R13 - Mapeamento de Quartos Desossados (versão 7)"
+    std::vector<Opcao> opcoes;
+    // Reads the filters without a database, so that a bad argument stops the
+    // program before it connects (throws ErroArgumento).
+    std::function<void(const Argumentos &)> confere;
+    // On the open main connection: the window's presets for what was left out,
+    // the lookups, the run.
+    std::function<std::unique_ptr<RelatorioPreparado>(const Argumentos &)> prepara;
+};
+
+const std::vector<TipoRelatorio> &TiposRelatorio();
+const TipoRelatorio *TipoRelatorioPorNome(const QString &nome);
+
+// The adapters, one per report area.
+TipoRelatorio RelatorioR13V7();
+TipoRelatorio RelatorioR13V6();
+
+} // namespace cli

@@ -1,0 +1,275 @@
+#include "Saida.h"
+
+#include "Render.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cerrno>
+#include <cstring>
+
+namespace cli {
+
+std::optional<Formato> FormatoDoArquivo(const QString &caminho)
+{
+    const QString ext = QFileInfo(caminho).suffix().toLower();
+    if (ext == QLatin1String("pdf"))
+        return Formato::Pdf;
+    if (ext == QLatin1String("png"))
+        return Formato::Png;
+    if (ext == QLatin1String("xlsx"))
+        return Formato::Xlsx;
+    if (ext == QLatin1String("csv"))
+        return Formato::Csv;
+    return std::nullopt;
+}
+
+bool FormatoDePaginas(Formato formato)
+{
+    switch (formato) {
+    case Formato::Pdf:
+    case Formato::Png:
+        return true;
+    case Formato::Xlsx:
+    case Formato::Csv:
+        return false;
+    }
+    return false;
+}
+
+ArquivoSaida::ArquivoSaida(const QString &destino) : m_destino(QFileInfo(destino).absoluteFilePath())
+{
+    const QString pasta = QFileInfo(m_destino).absolutePath();
+    if (!QFileInfo(pasta).isDir())
+        throw ErroSaida(QStringLiteral("--saida: a pasta '%1' não existe").arg(pasta));
+    if (QFileInfo(m_destino).isDir())
+        throw ErroSaida(QStringLiteral("--saida: '%1' é uma pasta").arg(m_destino));
+    // Beside the destination, so that the final rename stays on one file system.
+    m_pasta = std::make_unique<QTemporaryDir>(QDir(pasta).filePath(QStringLiteral(".desossa_relatorio-XXXXXX")));
+    if (!m_pasta->isValid())
+        throw ErroSaida(QStringLiteral("--saida: não é possível gravar na pasta '%1': %2").arg(pasta, m_pasta->errorString()));
+}
+
+ArquivoSaida::~ArquivoSaida() = default;
+
+QString ArquivoSaida::temporario(const QString &final)
+{
+    const QString t = m_pasta->filePath(QStringLiteral("%1-%2").arg(m_arquivos.size()).arg(QFileInfo(final).fileName()));
+    m_arquivos.emplace_back(t, final);
+    return t;
+}
+
+QStringList ArquivoSaida::commit()
+{
+    QStringList r;
+    for (const auto &[temporario, final] : m_arquivos) {
+        if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0)
+            throw ErroSaida(QStringLiteral("--saida: não foi possível gravar '%1': %2")
+                                .arg(final, QString::fromLocal8Bit(std::strerror(errno))));
+        r << final;
+    }
+    m_arquivos.clear();
+    return r;
+}
+
+namespace {
+
+void confere(const engine::ExportResult &r, const QString &arquivo)
+{
+    if (!r.ok())
+        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(arquivo, r.message));
+}
+
+QDateTime comoDataHora(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+} // namespace
+
+void GravaPdf(const engine::PageModel &paginas, ArquivoSaida &saida)
+{
+    confere(engine::exportPdf(paginas, saida.temporario(saida.destino())), saida.destino());
+}
+
+void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua)
+{
+    const QFileInfo destino(saida.destino());
+    const QString base = destino.dir().filePath(destino.completeBaseName());
+    for (int i = 0; i < paginas.pageCount(); ++i) {
+        continua();
+        const QString final = QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
+        confere(engine::exportPng(paginas, i, saida.temporario(final), dpi), final);
+    }
+}
+
+QString TextoCelula(const QVariant &valor, TipoColuna tipo)
+{
+    if (valor.isNull())
+        return QString();
+    switch (tipo) {
+    case TipoColuna::Texto:
+        return valor.toString();
+    case TipoColuna::Inteiro: {
+        bool ok = false;
+        const double n = valor.toDouble(&ok);
+        return ok ? QString::number(qint64(n)) : valor.toString();
+    }
+    case TipoColuna::Peso: {
+        bool ok = false;
+        const double n = valor.toDouble(&ok);
+        return ok ? QString::number(n, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')) : valor.toString();
+    }
+    case TipoColuna::Data:
+        return comoDataHora(valor).date().toString(QStringLiteral("dd/MM/yyyy"));
+    case TipoColuna::DataHora:
+        return comoDataHora(valor).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    return valor.toString();
+}
+
+void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+               const Continua &continua)
+{
+    const QString arquivo = saida.temporario(saida.destino());
+    const QByteArray nome = QFile::encodeName(arquivo);
+    std::vector<int> campos;
+    for (const ColunaTabela &c : colunas)
+        campos.push_back(linhas.indexOf(c.campo));
+
+    // Widths that fit the title and the widest value as shown.
+    std::vector<int> larguras;
+    for (const ColunaTabela &c : colunas)
+        larguras.push_back(int(c.titulo.size()));
+    for (int r = 0; r < linhas.recordCount(); ++r) {
+        if (r % 4096 == 0)
+            continua();
+        for (size_t c = 0; c < colunas.size(); ++c)
+            if (campos[c] >= 0)
+                larguras[c] = std::max(larguras[c], int(TextoCelula(linhas.value(r, campos[c]), colunas[c].tipo).size()));
+    }
+
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE; // rows go to disk as they are written
+    lxw_workbook *livro = workbook_new_opt(nome.constData(), &opcoes);
+    if (!livro)
+        throw ErroSaida(QStringLiteral("não foi possível criar '%1'").arg(saida.destino()));
+    lxw_worksheet *folha = workbook_add_worksheet(livro, "Relatorio");
+    lxw_format *titulo = workbook_add_format(livro);
+    format_set_bold(titulo);
+    format_set_bottom(titulo, LXW_BORDER_THIN);
+    lxw_format *data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    lxw_format *dataHora = workbook_add_format(livro);
+    format_set_num_format(dataHora, "dd/mm/yyyy hh:mm:ss");
+    lxw_format *peso = workbook_add_format(livro);
+    format_set_num_format(peso, "#,##0.000");
+    lxw_format *inteiro = workbook_add_format(livro);
+    format_set_num_format(inteiro, "0");
+
+    for (size_t c = 0; c < colunas.size(); ++c)
+        worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), std::min(larguras[c] + 2, 80), nullptr);
+    for (size_t c = 0; c < colunas.size(); ++c)
+        worksheet_write_string(folha, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
+    worksheet_freeze_panes(folha, 1, 0);
+
+    for (int r = 0; r < linhas.recordCount(); ++r) {
+        if (r % 4096 == 0)
+            continua();
+        const lxw_row_t linha = lxw_row_t(r + 1);
+        for (size_t c = 0; c < colunas.size(); ++c) {
+            if (campos[c] < 0)
+                continue;
+            const QVariant v = linhas.value(r, campos[c]);
+            if (v.isNull())
+                continue;
+            const lxw_col_t col = lxw_col_t(c);
+            bool numero = false;
+            const double n = v.toDouble(&numero);
+            switch (colunas[c].tipo) {
+            case TipoColuna::Texto:
+                worksheet_write_string(folha, linha, col, v.toString().toUtf8().constData(), nullptr);
+                break;
+            case TipoColuna::Inteiro:
+            case TipoColuna::Peso:
+                if (numero)
+                    worksheet_write_number(folha, linha, col, n, colunas[c].tipo == TipoColuna::Peso ? peso : inteiro);
+                else
+                    worksheet_write_string(folha, linha, col, v.toString().toUtf8().constData(), nullptr);
+                break;
+            case TipoColuna::Data:
+            case TipoColuna::DataHora: {
+                const QDateTime dt = comoDataHora(v);
+                lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(), 0, 0, 0};
+                if (colunas[c].tipo == TipoColuna::DataHora) {
+                    d.hour = dt.time().hour();
+                    d.min = dt.time().minute();
+                    d.sec = dt.time().second();
+                }
+                worksheet_write_datetime(folha, linha, col, &d, colunas[c].tipo == TipoColuna::Data ? data : dataHora);
+                break;
+            }
+            }
+        }
+    }
+    if (!colunas.empty())
+        worksheet_autofilter(folha, 0, 0, lxw_row_t(linhas.recordCount()), lxw_col_t(colunas.size() - 1));
+    const lxw_error erro = workbook_close(livro);
+    if (erro != LXW_NO_ERROR)
+        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2")
+                            .arg(saida.destino(), QString::fromUtf8(lxw_strerror(erro))));
+}
+
+void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+              const Continua &continua)
+{
+    QFile f(saida.temporario(saida.destino()));
+    if (!f.open(QIODevice::WriteOnly))
+        throw ErroSaida(QStringLiteral("não foi possível criar '%1': %2").arg(saida.destino(), f.errorString()));
+    auto campo = [](const QString &t) {
+        if (!t.contains(QLatin1Char(';')) && !t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char('\n'))
+            && !t.contains(QLatin1Char('\r')))
+            return t;
+        QString q = t;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + q + QLatin1Char('"');
+    };
+    QByteArray bloco("\xEF\xBB\xBF");
+    auto escreveBloco = [&](bool fim) {
+        if (!fim && bloco.size() < (1 << 20))
+            return;
+        if (f.write(bloco) != bloco.size())
+            throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(saida.destino(), f.errorString()));
+        bloco.clear();
+    };
+    QStringList celulas;
+    for (const ColunaTabela &c : colunas)
+        celulas << campo(c.titulo);
+    bloco += celulas.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    std::vector<int> campos;
+    for (const ColunaTabela &c : colunas)
+        campos.push_back(linhas.indexOf(c.campo));
+    for (int r = 0; r < linhas.recordCount(); ++r) {
+        if (r % 4096 == 0)
+            continua();
+        celulas.clear();
+        for (size_t c = 0; c < colunas.size(); ++c)
+            celulas << (campos[c] < 0 ? QString() : campo(TextoCelula(linhas.value(r, campos[c]), colunas[c].tipo)));
+        bloco += celulas.join(QLatin1Char(';')).toUtf8() + "\r\n";
+        escreveBloco(false);
+    }
+    escreveBloco(true);
+    if (!f.flush())
+        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(saida.destino(), f.errorString()));
+    f.close();
+}
+
+} // namespace cli
