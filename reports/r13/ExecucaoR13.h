@@ -70,8 +70,8 @@ private:
 
     Versao m_versao;
     FiltrosR13 m_filtros;
-    FonteDataSet m_fonteRelatorio;
-    FonteDataSet m_fonteLegenda;
+    relatorios::FonteDataSet m_fonteRelatorio;
+    relatorios::FonteDataSet m_fonteLegenda;
 };
 
 } // namespace r13
