@@ -1,9 +1,10 @@
-// desossa_relatorio on the R13 fixture: the arguments give the same filter value
+// desossa_relatorio on the R13 and R20 fixtures: the arguments give the same filter value
 // and the same pages as the window; every format read back with the report's
 // rows and totals; bad arguments and failures with their exit status and
 // message, and never a file touched.
 
 #include "CenarioR13.h"
+#include "CenarioR20.h"
 #include "Layout.h"
 #include "NumEdit.h"
 #include "PageModel.h"
@@ -11,6 +12,8 @@
 #include "Relatorios.h"
 #include "U_RMapeamentoDesossaV6.h"
 #include "U_RMapeamentoDesossaV7.h"
+#include "U_RRastreabilidadeSinteseDesossaV7.h"
+#include "data/RotinasBanco.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,12 +48,14 @@ struct Resultado {
     QString erro;
 };
 
-class RelatorioCli : public baser13::ComCenario {
+// The program on a fixture's database.
+template <class Cenario>
+class ComPrograma : public Cenario {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        config = banco->escreveConfiguracao(pasta.filePath("planta.ini"));
+        config = Cenario::banco->escreveConfiguracao(pasta.filePath("planta.ini"));
     }
 
     // The program as a user runs it: the password in the environment.
@@ -79,6 +84,32 @@ protected:
     QTemporaryDir pasta;
     QString config;
 };
+
+using RelatorioCli = ComPrograma<baser13::ComCenario>;
+using RelatorioCliR20 = ComPrograma<cenarior20::ComCenarioR20>;
+
+// The page model of `r` and its PDF text.
+QString textoPdf(const QString &pdf)
+{
+    QProcess texto;
+    texto.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(texto.waitForFinished(30000));
+    return QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+// Every cell of the first sheet as [type, text], rows in order.
+QJsonArray celulasXlsx(const QString &xlsx)
+{
+    QProcess leitor;
+    leitor.start("/usr/bin/python3",
+                 {"-c", "import json, sys, openpyxl\n"
+                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                        "print(json.dumps([[(type(c.value).__name__, str(c.value)) for c in r] for r in ws.iter_rows()]))",
+                  xlsx});
+    EXPECT_TRUE(leitor.waitForFinished(60000));
+    EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(leitor.readAllStandardOutput()).array();
+}
 
 // One case: the window's controls and the same filters as arguments.
 struct Caso {
@@ -353,6 +384,156 @@ TEST_F(RelatorioCli, AjudaListaCadaOpcaoComExemplo)
         EXPECT_TRUE(ajuda.contains(t.nome + ": " + t.titulo));
         for (const cli::Opcao &o : t.opcoes)
             EXPECT_TRUE(ajuda.contains("exemplo: " + o.exemplo)) << o.nome.toStdString();
+    }
+}
+
+// R20: one case for each way the window's controls and the arguments meet.
+struct CasoR20 {
+    const char *nome;
+    std::function<void(TF_RRastreabilidadeSinteseDesossaV7 &)> janela;
+    QStringList args;
+};
+
+QStringList campos(const r20::FiltrosR20 &f)
+{
+    auto data = [](const QDate &d) { return d.toString(Qt::ISODate); };
+    return {QString::number(f.linha), f.textoLinha, QString::number(f.filtrarDataProducao), data(f.dataInicio),
+            data(f.dataFim), QString::number(f.filtrarDataAbate), data(f.dataAbateInicio), data(f.dataAbateFim),
+            QString::number(f.traseiro), QString::number(f.pontaAgulha), QString::number(f.dianteiro),
+            f.ordensProducao.join('|'), f.destinos.join('|'), QString::number(f.produto), f.textoProduto,
+            f.descricaoProduto, QString::number(f.agruparPorHabilitacao), QString::number(f.assinaturas),
+            QString::number(f.opsSemSaida), f.observacao};
+}
+
+TEST_F(RelatorioCliR20, MesmosFiltrosPelaJanelaEPelosArgumentos)
+{
+    const QDate d = cenarior20::diaR20();
+    auto producaoNoDia = [d](TF_RRastreabilidadeSinteseDesossaV7 &w) {
+        w.dtDataInicio->setDate(d);
+        w.dtDataFim->setDate(d);
+    };
+    const CasoR20 casos[] = {
+        {"dia de producao, todas as linhas", producaoNoDia, {"--producao", "10/03/2026"}},
+        {"linha, tipos de peca, ops, destinos e opcoes",
+         [&](TF_RRastreabilidadeSinteseDesossaV7 &w) {
+             producaoNoDia(w);
+             w.dblLinhaProducao->setCurrentIndex(w.dblLinhaProducao->findData(1.0));
+             w.cbPontaAgulha->setChecked(false);
+             w.cbDianteiro->setChecked(false);
+             w.edtOrdemProducao->setPlainText("100\n200");
+             w.edtDestinos->setPlainText("UE\nMI");
+             w.chkTotalizarPorHabilitacao->setChecked(true);
+             w.chkAssinaturas->setChecked(false);
+             w.edtObservacao->setPlainText("Conferido pelo controle de qualidade.");
+         },
+         {"--linha", "1", "--producao", "10/03/2026", "--tipo-peca", "traseiro", "--op", "100,200", "--destino",
+          "UE,MI", "--agrupar-habilitacao", "--sem-assinaturas", "--observacao", "Conferido pelo controle de qualidade."}},
+        {"abate em vez da producao, produto",
+         [&](TF_RRastreabilidadeSinteseDesossaV7 &w) {
+             w.cbFiltrarDataProducao->click();
+             w.cbFiltrarDataAbate->click();
+             w.dtDataAbateInicio->setDate(d.addDays(-3));
+             w.dtDataAbateFim->setDate(d);
+             w.edtProduto->setValue(2001);
+             w.edtProdutoExit();
+         },
+         {"--producao", "todas", "--abate", "07/03/2026:10/03/2026", "--produto", "2001"}},
+    };
+    for (const CasoR20 &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TF_RRastreabilidadeSinteseDesossaV7 janela;
+        QString pelaJanela;
+        janela.Visualiza = [&](engine::Report &r) { pelaJanela = dump(r); };
+        janela.show();
+        c.janela(janela);
+        const r20::FiltrosR20 daJanela = janela.Filtros();
+        janela.ExecutaVisualiza();
+        ASSERT_FALSE(pelaJanela.isEmpty());
+
+        const cli::TipoRelatorio *tipo = cli::TipoRelatorioPorNome("r20");
+        ASSERT_TRUE(tipo);
+        const cli::Argumentos args = cli::Argumentos::le(c.args, tipo->opcoes);
+        r20::FiltrosR20 dosArgumentos = cli::FiltrosR20DosArgumentos(args, DataHoraServidor().date());
+        cli::DescricoesR20(dosArgumentos);
+        EXPECT_EQ(campos(dosArgumentos), campos(daJanela));
+
+        std::unique_ptr<cli::RelatorioPreparado> preparado = tipo->prepara(args);
+        EXPECT_EQ(dump(preparado->definicao()), pelaJanela);
+    }
+}
+
+// A day of production: pages, spreadsheet and CSV with the rows and the weight the run has.
+TEST_F(RelatorioCliR20, CadaFormatoLidoDeVolta)
+{
+    const QStringList filtros = {"r20", "--linha", "1", "--producao", "10/03/2026"};
+    const cli::TipoRelatorio *tipo = cli::TipoRelatorioPorNome("r20");
+    std::unique_ptr<cli::RelatorioPreparado> run = tipo->prepara(cli::Argumentos::le(filtros.mid(1), tipo->opcoes));
+    data::DataSet &linhas = run->linhas();
+    const int n = linhas.recordCount();
+    ASSERT_GT(n, 1);
+    double peso = 0;
+    for (int i = 0; i < n; ++i)
+        peso += linhas.value(i, linhas.indexOf("PESO")).toDouble();
+
+    const QString pdf = pasta.filePath("R20.pdf");
+    Resultado r = roda(filtros + QStringList{"--saida", pdf});
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("r20: %1 linhas").arg(n))) << r.erro.toStdString();
+    const QString paginas = textoPdf(pdf);
+    EXPECT_TRUE(paginas.contains("TOTAL DO DESTINO:")) << paginas.toStdString();
+    EXPECT_TRUE(paginas.contains("DESOSSA A")) << paginas.toStdString();
+
+    const QString csv = pasta.filePath("R20.csv");
+    r = roda(filtros + QStringList{"--saida", csv});
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList linhasCsv = QString::fromUtf8(f.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(linhasCsv.size(), n + 1);
+    const QStringList titulos = linhasCsv.takeFirst().split(';');
+    EXPECT_EQ(titulos.first(), "O.P.");
+    const int colPeso = titulos.indexOf("Peso (kg)");
+    ASSERT_GE(colPeso, 0);
+    double total = 0;
+    for (const QString &l : linhasCsv)
+        total += QString(l.split(';').value(colPeso)).replace(',', '.').toDouble();
+    EXPECT_NEAR(total, peso, 1e-6);
+
+    const QString xlsx = pasta.filePath("R20.xlsx");
+    r = roda(filtros + QStringList{"--saida", xlsx});
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    const QJsonArray celulas = celulasXlsx(xlsx);
+    ASSERT_EQ(celulas.size(), n + 1);
+    total = 0;
+    for (int i = 1; i < celulas.size(); ++i) {
+        const QJsonArray linha = celulas[i].toArray();
+        EXPECT_EQ(linha[0].toArray()[0].toString(), "int"); // the OP
+        EXPECT_EQ(linha[1].toArray()[0].toString(), "datetime");
+        EXPECT_TRUE(QStringList({"float", "int"}).contains(linha[colPeso].toArray()[0].toString()));
+        total += linha[colPeso].toArray()[1].toString().toDouble();
+    }
+    EXPECT_NEAR(total, peso, 1e-6);
+}
+
+TEST_F(RelatorioCliR20, ArgumentosInvalidosNaoDeixamArquivo)
+{
+    const QString saida = pasta.filePath("R20.pdf");
+    const struct {
+        QStringList args;
+        const char *mensagem;
+    } casos[] = {
+        {{"r20", "--tipo-peca", "traseiro,xyz", "--saida", saida}, "--tipo-peca: valor inválido 'xyz'"},
+        {{"r20", "--producao", "10/03/2026:09/03/2026", "--saida", saida}, "--producao: o fim do período"},
+        {{"r20", "--produto", "9999", "--saida", saida}, "--produto: Produto 9999 não localizado."},
+        {{"r20", "--linha", "4", "--saida", saida}, "--linha: linha de produção 4 não encontrada"},
+        {{"r20", "--destino", "UE,,MI", "--saida", saida}, "--destino: destino vazio"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Resultado r = roda(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.mensagem))) << r.erro.toStdString();
+        EXPECT_EQ(arquivos(), QStringList());
     }
 }
 

@@ -118,7 +118,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     QElapsedTimer relogio;
     relogio.start();
     if (args.isEmpty())
-        throw ErroArgumento(QStringLiteral("informe o relatório (r13v7, r13v6...) e --saida; veja --ajuda"));
+        throw ErroArgumento(QStringLiteral("informe o relatório (r13v7, r13v6, r20) e --saida; veja --ajuda"));
     const TipoRelatorio *tipo = TipoRelatorioPorNome(args[0]);
     if (!tipo) {
         QStringList nomes;
@@ -162,20 +162,20 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
             return true;
         };
         andamento.fase(QStringLiteral("Paginando"));
-        engine::PageModel modelo;
         try {
-            modelo = engine::layoutReport(definicao, opcoes);
+            if (*formato == Formato::Pdf) {
+                GravaPdf(definicao, opcoes, saida, &paginas);
+            } else {
+                const engine::PageModel modelo = engine::layoutReport(definicao, opcoes);
+                paginas = modelo.pageCount();
+                andamento.fase(QStringLiteral("Gravando %1 páginas...").arg(paginas));
+                GravaPng(modelo, saida, 150, continua);
+            }
         } catch (...) {
             definicao.source = fonte;
             throw;
         }
         definicao.source = fonte;
-        paginas = modelo.pageCount();
-        andamento.fase(QStringLiteral("Gravando %1 páginas...").arg(paginas));
-        if (*formato == Formato::Pdf)
-            GravaPdf(modelo, saida);
-        else
-            GravaPng(modelo, saida, 150, continua);
     } else {
         andamento.fase(QStringLiteral("Gravando %1 linhas...").arg(linhas));
         if (*formato == Formato::Xlsx)
@@ -226,7 +226,8 @@ QString TextoAjuda()
     t += QStringLiteral(
         "\nExemplos:\n"
         "  desossa_relatorio r13v7 --linha 2 --abate 09/03/2026 --saida R13.pdf\n"
-        "  desossa_relatorio r13v6 --linha 2 --abate 01/03/2026:31/03/2026 --op 5001,5002 --saida R13.xlsx\n");
+        "  desossa_relatorio r13v6 --linha 2 --abate 01/03/2026:31/03/2026 --op 5001,5002 --saida R13.xlsx\n"
+        "  desossa_relatorio r20 --linha 1 --producao 09/03/2026:15/03/2026 --saida R20.xlsx\n");
     return t;
 }
 

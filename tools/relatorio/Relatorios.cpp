@@ -4,8 +4,7 @@ namespace cli {
 
 const std::vector<TipoRelatorio> &TiposRelatorio()
 {
-    // R20 joins here with its adapter (RelatorioR20.cpp) once its run exists.
-    static const std::vector<TipoRelatorio> tipos = {RelatorioR13V7(), RelatorioR13V6()};
+    static const std::vector<TipoRelatorio> tipos = {RelatorioR13V7(), RelatorioR13V6(), RelatorioR20()};
     return tipos;
 }
 

@@ -6,6 +6,7 @@
 #include "Argumentos.h"
 #include "Saida.h"
 
+#include "FiltrosR20.h"
 #include "ReportDefinition.h"
 #include "data/DataSet.h"
 
@@ -43,5 +44,13 @@ const TipoRelatorio *TipoRelatorioPorNome(const QString &nome);
 // The adapters, one per report area.
 TipoRelatorio RelatorioR13V7();
 TipoRelatorio RelatorioR13V6();
+TipoRelatorio RelatorioR20();
+
+// R20's filters from the arguments, the window's presets of `diaServidor` for
+// what was left out; the line's and product's texts as the window shows them
+// come from the database (DescricoesR20), where an unknown code is an
+// ErroArgumento naming its option.
+r20::FiltrosR20 FiltrosR20DosArgumentos(const Argumentos &args, const QDate &diaServidor);
+void DescricoesR20(r20::FiltrosR20 &filtros);
 
 } // namespace cli

@@ -95,9 +95,9 @@ QDateTime comoDataHora(const QVariant &v)
 
 } // namespace
 
-void GravaPdf(const engine::PageModel &paginas, ArquivoSaida &saida)
+void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas)
 {
-    confere(engine::exportPdf(paginas, saida.temporario(saida.destino())), saida.destino());
+    confere(engine::exportReportPdf(relatorio, saida.temporario(saida.destino()), opcoes, paginas), saida.destino());
 }
 
 void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua)

@@ -4,7 +4,9 @@
 // beside its destination and renamed over it only when complete, so a failed or
 // interrupted run leaves the previous file as it was.
 
+#include "Layout.h"
 #include "PageModel.h"
+#include "ReportDefinition.h"
 #include "data/DataSet.h"
 
 #include <QString>
@@ -70,7 +72,9 @@ private:
 // Called between rows or pages; throws to stop the writing.
 using Continua = std::function<void()>;
 
-void GravaPdf(const engine::PageModel &paginas, ArquivoSaida &saida);
+// Lays the report out straight into the PDF, page by page, so a month of pages
+// is never held at once; the number of pages in `paginas`.
+void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas);
 // One PNG per page: <nome>-1.png, <nome>-2.png, ... beside the destination.
 void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua);
 void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
