@@ -158,16 +158,7 @@ r13::FiltrosR13 FiltrosR13DosArgumentos(r13::Versao versao, const Argumentos &a,
 
 void DescricoesR13(r13::FiltrosR13 &f)
 {
-    data::Query linhas(ConexaoPrincipal());
-    linhas.setSql(r13::InstrucaoLinhaProducao());
-    linhas.open();
-    bool listada = false;
-    for (linhas.first(); !linhas.eof() && !listada; linhas.next())
-        listada = linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat() == f.linha;
-    if (!listada)
-        throw ErroArgumento(f.linha == 0 ? QStringLiteral("--linha: nenhuma linha de produção disponível para o usuário")
-                                         : QStringLiteral("--linha: linha de produção %1 não encontrada entre as "
-                                                          "linhas que o usuário pode ver").arg(f.linha));
+    TextoLinhaListada(r13::InstrucaoLinhaProducao(), f.linha);
     f.descricaoFamilia = kTodas;
     if (f.familia != 0) {
         const std::optional<QString> d = r13::DescricaoFamilia(f.familia);

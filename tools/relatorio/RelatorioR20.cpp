@@ -4,8 +4,6 @@
 #include "ExecucaoR20.h"
 #include "InstrucoesR20.h"
 #include "Relatorios.h"
-#include "data/Global_Library.h"
-#include "data/Query.h"
 #include "data/RotinasBanco.h"
 
 namespace cli {
@@ -115,19 +113,7 @@ r20::FiltrosR20 FiltrosR20DosArgumentos(const Argumentos &a, const QDate &diaSer
 
 void DescricoesR20(r20::FiltrosR20 &f)
 {
-    data::Query linhas(ConexaoPrincipal());
-    linhas.setSql(r20::InstrucaoLinhaProducao());
-    linhas.open();
-    bool listada = false;
-    for (linhas.first(); !linhas.eof() && !listada; linhas.next()) {
-        if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat() == f.linha) {
-            listada = true;
-            f.textoLinha = linhas.fieldByName(QStringLiteral("DESCRICAO")).asString();
-        }
-    }
-    if (!listada)
-        throw ErroArgumento(QStringLiteral("--linha: linha de produção %1 não encontrada entre as linhas que o "
-                                           "usuário pode ver").arg(f.linha));
+    f.textoLinha = TextoLinhaListada(r20::InstrucaoLinhaProducao(), f.linha);
     if (f.produto > 0) {
         const QVariant d = BuscaValor(QStringLiteral("VELTO_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
                                       QStringLiteral("CODIGO_PRODUTO"), QString(), f.produto);

@@ -1,5 +1,8 @@
 #include "Relatorios.h"
 
+#include "data/Global_Library.h"
+#include "data/Query.h"
+
 namespace cli {
 
 const std::vector<TipoRelatorio> &TiposRelatorio()
@@ -14,6 +17,19 @@ const TipoRelatorio *TipoRelatorioPorNome(const QString &nome)
         if (t.nome.compare(nome, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+QString TextoLinhaListada(const QString &instrucao, double linha)
+{
+    data::Query linhas(ConexaoPrincipal());
+    linhas.setSql(instrucao);
+    linhas.open();
+    for (linhas.first(); !linhas.eof(); linhas.next())
+        if (linhas.fieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).asFloat() == linha)
+            return linhas.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    throw ErroArgumento(linha == 0 ? QStringLiteral("--linha: nenhuma linha de produção disponível para o usuário")
+                                   : QStringLiteral("--linha: linha de produção %1 não encontrada entre as "
+                                                    "linhas que o usuário pode ver").arg(linha));
 }
 
 } // namespace cli

@@ -41,6 +41,10 @@ struct TipoRelatorio {
 const std::vector<TipoRelatorio> &TiposRelatorio();
 const TipoRelatorio *TipoRelatorioPorNome(const QString &nome);
 
+// The text the window's line list (`instrucao`) shows for `linha`; a line the
+// list lacks is an ErroArgumento naming --linha.
+QString TextoLinhaListada(const QString &instrucao, double linha);
+
 // The adapters, one per report area.
 TipoRelatorio RelatorioR13V7();
 TipoRelatorio RelatorioR13V6();
