@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything, creates the embedded demo database (build/demo/demo.db, settings
 # in config/demo.ini), prints what it holds and opens the stand-in host program, from
-# whose menu the reports open. Without a display it produces the demo's R13 as PDF and XLSX
+# whose menu the reports open. Without a display it produces the demo's R13 (PDF and XLSX) and R20 (PDF)
 # through desossa_relatorio.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +26,8 @@ echo "Sem tela disponível (DISPLAY não definido): o programa hospedeiro abre j
 echo "Gerando o R13 (versão 7) da linha 2, abates de $inicio a $fim, sem janela..."
 "$rel" r13v7 --config "$config" --linha 2 --abate "$inicio:$fim" --saida "$out/R13.pdf"
 "$rel" r13v7 --config "$config" --linha 2 --abate "$inicio:$fim" --saida "$out/R13.xlsx"
-echo "Relatório: $out/R13.pdf; as mesmas linhas em planilha: $out/R13.xlsx."
+echo "Gerando o R20 da linha 2, produção de $inicio a $fim..."
+"$rel" r20 --config "$config" --linha 2 --producao "$inicio:$fim" --saida "$out/R20.pdf"
+echo "Relatórios: $out/R13.pdf e $out/R20.pdf; as linhas do R13 em planilha: $out/R13.xlsx."
 echo "Outros relatórios e filtros: $rel --ajuda"
 echo "Para as janelas: rode este comando numa sessão gráfica, ou com xvfb-run."
