@@ -123,13 +123,18 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // F3 on a control with a search; the key goes on to the control.
+        if (key->key() == Qt::Key_F3)
+            if (const auto search = m_searchKeys.constFind(widget); search != m_searchKeys.constEnd())
+                guarded(this, *search);
         // Only the first delivery, to the focused control (or to the window
         // itself when it is the active control), of a key meant for this window.
-        auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || widget->window() != this || widget != QApplication::focusWidget())
             break;
         bool consumed = false;
-        guarded(this, [&] { consumed = FormKeyPress(widget, static_cast<QKeyEvent *>(event)); });
+        guarded(this, [&] { consumed = FormKeyPress(widget, key); });
         return consumed;
     }
     case QEvent::FocusOut: { // seen here through the application-wide filter
@@ -152,6 +157,12 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TCF_Global_Form7::setSearchKey(QWidget *control, std::function<void()> handler)
+{
+    m_searchKeys.insert(control, std::move(handler));
+    connect(control, &QObject::destroyed, this, [this, control] { m_searchKeys.remove(control); });
 }
 
 void TCF_Global_Form7::setExitHandler(QWidget *control, std::function<void()> handler)

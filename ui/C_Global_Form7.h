@@ -49,6 +49,10 @@ public:
     // only after the range check passed.
     void setExitHandler(QWidget *control, std::function<void()> handler);
 
+    // F3 in the control opens its search (the handler runs guarded); the key
+    // goes on to the control as well.
+    void setSearchKey(QWidget *control, std::function<void()> handler);
+
     // Takes the focus off the focused control (the window itself becomes the
     // active control), so that its exit handler runs now. Throws what that
     // handler threw, and Abort when the control kept the focus (a refused
@@ -72,6 +76,7 @@ private:
 
     std::unique_ptr<Ui::TCF_Global_Form7> ui;
     QHash<QWidget *, std::function<void()>> m_exitHandlers;
+    QHash<QWidget *, std::function<void()>> m_searchKeys;
     // While takeFocus() moves the focus, an exit handler's error is kept here
     // for it to rethrow instead of being shown.
     bool m_collectingExit = false;

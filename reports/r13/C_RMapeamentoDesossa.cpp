@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -117,8 +116,9 @@ void TCF_RMapeamentoDesossa::Inicia()
     setExitHandler(edtFamilia, [this] { edtFamiliaExit(); });
     setExitHandler(edtHabilitacao, [this] { edtHabilitacaoExit(); });
     setExitHandler(edtOrdemProducao, [this] { edtOrdemProducaoExit(); });
-    // F3 reaches eventFilter through the window's key preview (the base window
-    // watches every key before the focused control).
+    setSearchKey(edtFamilia, [this] { btnFamiliaClick(); });
+    setSearchKey(edtHabilitacao, [this] { btnHabiitacaoClick(); });
+    setSearchKey(edtOrdemProducao, [this] { btnOrdemProducaoClick(); });
 
     Mensagem = [this](QMessageBox::Icon icone, const QString &texto) {
         QMessageBox caixa(icone, windowTitle(), texto, QMessageBox::Ok, this);
@@ -181,20 +181,6 @@ void TCF_RMapeamentoDesossa::showEvent(QShowEvent *event)
 {
     TCF_Print_Form7::showEvent(event);
     guarded(this, [this] { FormShow(); });
-}
-
-bool TCF_RMapeamentoDesossa::eventFilter(QObject *watched, QEvent *event)
-{
-    // F3 opens the field's search; the key goes on to the control as well.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-        if (watched == edtFamilia)
-            guarded(this, [this] { btnFamiliaClick(); });
-        else if (watched == edtHabilitacao)
-            guarded(this, [this] { btnHabiitacaoClick(); });
-        else if (watched == edtOrdemProducao)
-            guarded(this, [this] { btnOrdemProducaoClick(); });
-    }
-    return TCF_Print_Form7::eventFilter(watched, event);
 }
 
 void TCF_RMapeamentoDesossa::FormShow()

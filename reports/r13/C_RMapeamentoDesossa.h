@@ -118,7 +118,6 @@ protected:
 
     void Relatorio(QObject *sender) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QStringList linhasOrdemProducao() const;

@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -100,7 +99,9 @@ TF_RRastreabilidadeSinteseDesossaV7::TF_RRastreabilidadeSinteseDesossaV7(QWidget
     setExitHandler(edtOrdemProducao, [this] { edtOrdemProducaoExit(); });
     setExitHandler(edtDestinos, [this] { edtDestinosExit(); });
     setExitHandler(edtProduto, [this] { edtProdutoExit(); });
-    // F3 reaches eventFilter through the window's key preview.
+    setSearchKey(edtOrdemProducao, [this] { btnOrdemProducaoClick(); });
+    setSearchKey(edtDestinos, [this] { b_pesquisaDestinoClick(); });
+    setSearchKey(edtProduto, [this] { btnProdutoClick(); });
 
     Mensagem = [this](QMessageBox::Icon icone, const QString &texto) {
         QMessageBox caixa(icone, windowTitle(), texto, QMessageBox::Ok, this);
@@ -129,20 +130,6 @@ void TF_RRastreabilidadeSinteseDesossaV7::showEvent(QShowEvent *event)
 {
     TCF_Print_Form7::showEvent(event);
     guarded(this, [this] { FormShow(); });
-}
-
-bool TF_RRastreabilidadeSinteseDesossaV7::eventFilter(QObject *watched, QEvent *event)
-{
-    // F3 opens the field's search.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
-        if (watched == edtOrdemProducao)
-            guarded(this, [this] { btnOrdemProducaoClick(); });
-        else if (watched == edtDestinos)
-            guarded(this, [this] { b_pesquisaDestinoClick(); });
-        else if (watched == edtProduto)
-            guarded(this, [this] { btnProdutoClick(); });
-    }
-    return TCF_Print_Form7::eventFilter(watched, event);
 }
 
 void TF_RRastreabilidadeSinteseDesossaV7::FormShow()

@@ -101,7 +101,6 @@ public:
 protected:
     void Relatorio(QObject *sender) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TF_RRastreabilidadeSinteseDesossaV7> ui;
