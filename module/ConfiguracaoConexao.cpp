@@ -1,7 +1,6 @@
 #include "module/ConfiguracaoConexao.h"
 
 #include "data/CodePage.h"
-#include "data/Global_Library.h"
 
 QString ValorConfiguracao(const QString &texto, const QString &nome)
 {
@@ -38,14 +37,4 @@ ConfiguracaoConexao ConfiguracaoConexao::le(const QString &texto)
 ConfiguracaoConexao ConfiguracaoConexao::le(const char *textoDoHospedeiro)
 {
     return le(data::fromHostCodePage(textoDoHospedeiro));
-}
-
-void AbreConexaoPrincipal(const ConfiguracaoConexao &c)
-{
-    data::Connection &conexao = ConexaoPrincipal();
-    conexao.setDatabase(c.servidor);
-    conexao.setUserName(c.usuario);
-    conexao.setPassword(c.senha);
-    conexao.setParam(QStringLiteral("DEFAULT COMPANY"), c.empresaPadrao);
-    conexao.open();
 }
