@@ -69,10 +69,10 @@ QString numberBindVariables(const QString &sql, QStringList *names)
 
 #ifdef DESOSSA_WITH_DB
 
-Translated translate(const QString &oracleSql)
+Translated translate(const QString &oracleSql, const KnownNumbers &known)
 {
     try {
-        const db::Translated t = db::translate(oracleSql);
+        const db::Translated t = db::translate(oracleSql, known);
         return {t.sql, t.parameters};
     } catch (const db::Error &e) {
         throw DatabaseError(QString::fromUtf8(e.what()));
@@ -103,7 +103,7 @@ QDateTime fromDayNumber(double dayNumber) { return db::fromDayNumber(dayNumber);
 
 #else // plain SQLite, until the adapter is available: statements must be plain SQL
 
-Translated translate(const QString &oracleSql)
+Translated translate(const QString &oracleSql, const KnownNumbers &)
 {
     Translated t;
     QStringList names;

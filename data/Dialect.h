@@ -3,6 +3,7 @@
 // db/ (errors become DatabaseError).
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,10 @@ struct Translated {
     QStringList parameters; // upper-case name of ?1, ?2, ...
 };
 
-Translated translate(const QString &oracleSql);
+// Numeric parameter values (upper-case names) known at execution: the adapter may
+// decide the conditions they switch before the statement is planned.
+using KnownNumbers = QHash<QString, double>;
+Translated translate(const QString &oracleSql, const KnownNumbers &known = {});
 void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
                  const QString &password);
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);

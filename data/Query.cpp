@@ -261,7 +261,12 @@ void Query::run(bool withResult)
     QString sql;
     QStringList order;
     if (sqlite) {
-        dialect::Translated t = dialect::translate(oracle);
+        dialect::KnownNumbers known;
+        for (const Parameter &p : m_params) {
+            if (!p.isNull() && (p.type() == ParamType::Integer || p.type() == ParamType::Float))
+                known.insert(p.name().toUpper(), p.value().toDouble());
+        }
+        dialect::Translated t = dialect::translate(oracle, known);
         sql = std::move(t.sql);
         order = std::move(t.parameters);
     } else {

@@ -13,6 +13,7 @@
 // - Numbers are declared NUMBER(p,s), texts VARCHAR2(n), the company logo BLOB.
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,13 @@ struct Translated {
 
 // Throws Error for a construct the adapter cannot run faithfully.
 Translated translate(const QString &oracleSql);
+
+// Numeric values of bind variables (upper-case names) known when the statement
+// runs. Each "(:NAME = number OR ...)" whose NAME is known is decided before
+// SQLite plans the statement, with the same result, so that the conditions it
+// guards can use an index. The translation then holds for those values only.
+using KnownNumbers = QHash<QString, double>;
+Translated translate(const QString &oracleSql, const KnownNumbers &known);
 
 // The bind variables of an Oracle statement in order of appearance, one entry per
 // occurrence, upper case, outside texts, quoted names and comments.

@@ -810,6 +810,77 @@ void guardScalarSubqueries(std::vector<Node> &items, Context &ctx)
 // Oracle's || has the precedence of + and -, reads NULL as empty text and turns
 // numbers into their shortest text; SQLite's binds tighter and yields NULL. Each
 // expression chain that holds || is rebuilt with ORA_CONCAT.
+// Whether [first, last) holds no column: binds, literals, arithmetic and calls on them.
+bool isRunConstant(const std::vector<Node> &items, size_t first, size_t last)
+{
+    static const QRegularExpression wrappedLiteral(QStringLiteral("^[A-Z_]+\\('[^']*'\\)$"));
+    for (size_t k = first; k < last; ++k) {
+        const Node &n = items[k];
+        if (n.group) {
+            if (!isRunConstant(n.children, 0, n.children.size())) return false;
+            continue;
+        }
+        switch (n.tok.kind) {
+        case Kind::Number: case Kind::String: continue;
+        case Kind::Punct:
+            if (isArith(n, true) || isPunct(n.tok, ",")) continue;
+            return false;
+        case Kind::Synthetic:
+            if ((n.tok.text.startsWith(u'?') && !n.rendered) || wrappedLiteral.match(n.tok.text).hasMatch()) continue;
+            return false;
+        case Kind::Ident:  // a function's name, or SYSDATE
+            if (n.tok.text == QLatin1String("SYSDATE()") || (k + 1 < last && items[k + 1].group && !isIdent(n.tok, "CASE")))
+                continue;
+            return false;
+        case Kind::Quoted: case Kind::Bind: return false;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Debian's SQLite is built without STAT4: it takes any range to keep a quarter
+// of an index, so in a join of twenty tables the plan reached from a line or a
+// company wins over the one reached from a period of days. For a DATE column
+// between two values known before the run, each side is told to hold for a
+// hundredth of the rows, as narrow as a few days of a plant's years;
+// x BETWEEN a AND b is x >= a AND x <= b, so the result is the same.
+void hintDateRanges(std::vector<Node> &items, const Context &ctx)
+{
+    for (size_t k = 1; k + 3 < items.size(); ++k) {
+        if (items[k].group || !isIdent(items[k].tok, "BETWEEN") || isIdent(items[k - 1].tok, "NOT")) continue;
+        size_t colFirst = k - 1;
+        if (k >= 3 && isPunct(items[k - 2].tok, ".")) colFirst = k - 3;
+        if (items[colFirst].group || items[k - 1].group || items[k - 1].tok.kind != Kind::Ident
+            || items[colFirst].tok.kind != Kind::Ident
+            || operandKind(items, colFirst, k, ctx) != ColumnKind::Date
+            || (colFirst > 0 && (isPunct(items[colFirst - 1].tok, ".") || isArith(items[colFirst - 1], true))))
+            continue;
+        size_t andAt = k + 1;
+        while (andAt < items.size() && !(!items[andAt].group && isIdent(items[andAt].tok, "AND"))) ++andAt;
+        if (andAt >= items.size() || andAt == k + 1) continue;
+        size_t end = parseTerm(items, andAt + 1);
+        if (end == andAt + 1) continue;
+        while (end < items.size() && isArith(items[end], true)) {
+            const size_t next = parseTerm(items, end + 1);
+            if (next == end + 1) break;
+            end = next;
+        }
+        if (!isRunConstant(items, k + 1, andAt) || !isRunConstant(items, andAt + 1, end)) continue;
+        const QString column = render(items, colFirst, k, false).trimmed();
+        Node hinted;
+        hinted.tok = {Kind::Synthetic,
+                      QStringLiteral("(LIKELIHOOD(%1 >= %2, 0.01) AND LIKELIHOOD(%1 <= %3, 0.01))")
+                          .arg(column, render(items, k + 1, andAt, false).trimmed(),
+                               render(items, andAt + 1, end, false).trimmed()),
+                      items[colFirst].tok.trivia};
+        hinted.rendered = true;
+        items.erase(items.begin() + qsizetype(colFirst), items.begin() + qsizetype(end));
+        items.insert(items.begin() + qsizetype(colFirst), std::move(hinted));
+        k = colFirst;
+    }
+}
+
 void rewriteLevel(std::vector<Node> &items, Context &ctx)
 {
     addTitles(items);
@@ -888,6 +959,7 @@ void rewriteLevel(std::vector<Node> &items, Context &ctx)
     }
     items = std::move(out);
     convertTexts(items, ctx);
+    hintDateRanges(items, ctx);
     orderNullsAsOracle(items);
     guardScalarSubqueries(items, ctx);
 }
@@ -979,11 +1051,16 @@ Translated checked(Translated t, const QString &oracleSql)
     return t;
 }
 
-Translated translateUnchecked(const QString &oracleSql);
+Translated translateUnchecked(const QString &oracleSql, const KnownNumbers &known);
 
 } // namespace
 
-Translated translate(const QString &oracleSql) { return checked(translateUnchecked(oracleSql), oracleSql); }
+Translated translate(const QString &oracleSql) { return checked(translateUnchecked(oracleSql, {}), oracleSql); }
+
+Translated translate(const QString &oracleSql, const KnownNumbers &known)
+{
+    return checked(translateUnchecked(oracleSql, known), oracleSql);
+}
 
 QStringList bindVariables(const QString &oracleSql)
 {
@@ -995,10 +1072,45 @@ QStringList bindVariables(const QString &oracleSql)
 
 namespace {
 
-Translated translateUnchecked(const QString &oracleSql)
+// "(:NAME = number OR rest)" with NAME's value known: SQLite cannot use an index
+// for any term of such an OR, so a report's optional date filter would read the
+// whole table. Decided here, the group keeps Oracle's truth in every case (TRUE OR
+// x is TRUE, FALSE OR x is x, NULLs included) and rest's terms become indexable.
+void decideSwitches(std::vector<Token> &tokens, const KnownNumbers &known)
+{
+    if (known.isEmpty()) return;
+    for (size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if (!isPunct(tokens[i], "(") || tokens[i + 1].kind != Kind::Bind || !isPunct(tokens[i + 2], "=")
+            || tokens[i + 3].kind != Kind::Number || !isIdent(tokens[i + 4], "OR"))
+            continue;
+        const auto value = known.constFind(upper(tokens[i + 1].text));
+        bool isNumber = false;
+        const double literal = tokens[i + 3].text.toDouble(&isNumber);
+        if (value == known.constEnd() || !isNumber) continue;
+        size_t close = i + 1;
+        for (int depth = 1; close < tokens.size(); ++close) {
+            if (isPunct(tokens[close], "(")) ++depth;
+            else if (isPunct(tokens[close], ")") && --depth == 0) break;
+        }
+        if (close >= tokens.size()) return;  // unbalanced: the tree builder says so
+        const QString trivia = tokens[i + 1].trivia;
+        if (*value == literal) {
+            const Token one{Kind::Number, QStringLiteral("1"), trivia};
+            const Token equals{Kind::Punct, QStringLiteral("="), QStringLiteral(" ")};
+            tokens.erase(tokens.begin() + std::ptrdiff_t(i + 1), tokens.begin() + std::ptrdiff_t(close));
+            tokens.insert(tokens.begin() + std::ptrdiff_t(i + 1), {one, equals, {Kind::Number, QStringLiteral("1"), QStringLiteral(" ")}});
+        } else {
+            tokens.erase(tokens.begin() + std::ptrdiff_t(i + 1), tokens.begin() + std::ptrdiff_t(i + 5));
+            tokens[i + 1].trivia = trivia;
+        }
+    }
+}
+
+Translated translateUnchecked(const QString &oracleSql, const KnownNumbers &known)
 {
     Context ctx{oracleSql, {}};
     std::vector<Token> tokens = significant(tokenize(oracleSql));
+    decideSwitches(tokens, known);
     // A trailing ";" ends the one statement.
     while (!tokens.empty() && isPunct(tokens.back(), ";")) tokens.pop_back();
     if (tokens.empty()) fail(QStringLiteral("instrução vazia"), oracleSql);

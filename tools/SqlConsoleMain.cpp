@@ -2,7 +2,10 @@
 // embedded database and prints the rows as CSV (dates as dd/mm/yyyy hh:mm:ss).
 //
 //   desossa_sql [--config config/demo.ini] [--banco ARQ] [--usuario U] [--empresa N]
-//               [--param NOME=VALOR ...] "SELECT ..."     (or the statement on stdin)
+//               [--param NOME=VALOR ...] [--traducao|--plano] "SELECT ..."   (or the statement on stdin)
+//
+// --traducao prints the statement as SQLite gets it; --plano the plan SQLite
+// chooses for it. Numeric parameters decide the switches they guard, as in the module.
 //
 // The login and role passwords come from the configuration file (or, for the
 // login, from DESOSSA_SENHA), never from the command line.
@@ -59,12 +62,23 @@ QString cell(const QVariant &v, bool isDate)
     return v.toString();
 }
 
-void run(QSqlDatabase &conn, const QString &oracle, const QVariantMap &params, bool print)
+enum class Output { None, Rows, Plan, Translation };
+
+void run(QSqlDatabase &conn, const QString &oracle, const QVariantMap &params, Output output)
 {
-    const db::Translated t = db::translate(oracle);
+    db::KnownNumbers known;  // as the module's data layer passes them
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (it.value().typeId() == QMetaType::Double) known.insert(it.key().toUpper(), it.value().toDouble());
+    const db::Translated t = db::translate(oracle, known);
+    if (output == Output::Translation) {
+        QTextStream(stdout) << t.sql << '\n';
+        return;
+    }
     QSqlQuery q(conn);
     q.setForwardOnly(true);
-    if (!q.prepare(t.sql)) throw db::Error(q.lastError().text().toStdString());
+    const bool plan = output == Output::Plan;
+    if (!q.prepare(plan ? QStringLiteral("EXPLAIN QUERY PLAN ") + t.sql : t.sql))
+        throw db::Error(q.lastError().text().toStdString());
     for (int i = 0; i < t.parameters.size(); ++i) {
         QVariant v;
         for (auto it = params.begin(); it != params.end(); ++it)
@@ -72,8 +86,18 @@ void run(QSqlDatabase &conn, const QString &oracle, const QVariantMap &params, b
         q.bindValue(i, v);
     }
     if (!q.exec()) throw db::Error(q.lastError().text().toStdString());
-    if (!print) return;
+    if (output == Output::None) return;
     QTextStream out(stdout);
+    if (plan) {
+        // columns id, parent, detail: indent each step under its parent
+        QHash<int, int> depth;
+        while (q.next()) {
+            const int level = depth.value(q.value(1).toInt(), -1) + 1;
+            depth.insert(q.value(0).toInt(), level);
+            out << QString(2 * level, u' ') << q.value(3).toString() << '\n';
+        }
+        return;
+    }
     if (!q.isSelect() || t.sql.startsWith(QLatin1String("SELECT ORA_SET_ROLE"))) {
         out << QStringLiteral("%1 linha(s) afetada(s)\n").arg(std::max(0, q.numRowsAffected()));
         return;
@@ -111,6 +135,8 @@ int main(int argc, char **argv)
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário (padrão: [conexao] usuario; senha em DESOSSA_SENHA)."), QStringLiteral("nome")});
     p.addOption({QStringLiteral("empresa"), QStringLiteral("Empresa atual da sessão."), QStringLiteral("n")});
     p.addOption({QStringLiteral("param"), QStringLiteral("Parâmetro NOME=VALOR (datas dd/mm/aaaa [hh:mm:ss])."), QStringLiteral("NOME=VALOR")});
+    p.addOption({QStringLiteral("traducao"), QStringLiteral("Mostra a instrução traduzida para o SQLite, sem executá-la.")});
+    p.addOption({QStringLiteral("plano"), QStringLiteral("Mostra o plano de consulta do SQLite em vez das linhas.")});
     p.addPositionalArgument(QStringLiteral("sql"), QStringLiteral("A instrução (ou na entrada padrão)."));
     p.process(app);
 
@@ -138,11 +164,13 @@ int main(int argc, char **argv)
             QSqlDatabase conn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db::openSession(conn, path, user, password);
             // the same session preparation as the module's
-            run(conn, QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(config.roleName, config.rolePassword), {}, false);
-            run(conn, QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"), {}, false);
+            run(conn, QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(config.roleName, config.rolePassword), {}, Output::None);
+            run(conn, QStringLiteral("BEGIN VELTO.SET_NLS_PARAMETERS; END;"), {}, Output::None);
             const double company = p.isSet(QStringLiteral("empresa")) ? p.value(QStringLiteral("empresa")).toDouble() : config.company;
-            run(conn, QStringLiteral("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("empresa"), company}}, false);
-            run(conn, sql, params, true);
+            run(conn, QStringLiteral("BEGIN VELTO.PKG_VELTO.SET_EMPRESA(:empresa); END;"), {{QStringLiteral("empresa"), company}}, Output::None);
+            run(conn, sql, params, p.isSet(QStringLiteral("traducao")) ? Output::Translation
+                                : p.isSet(QStringLiteral("plano"))  ? Output::Plan
+                                                                    : Output::Rows);
             conn.close();
         }
     } catch (const std::exception &e) {

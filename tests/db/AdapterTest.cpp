@@ -614,6 +614,67 @@ TEST_F(EmbeddedDb, SwitchedFiltersWithRepeatedBinds)
             << c.filtrar << " " << c.destino;
 }
 
+TEST_F(EmbeddedDb, SwitchesDecidedAtRunKeepEveryResult)
+{
+    // lots with and without a date and a destination: NULLs are where deciding could go wrong
+    privileged("DELETE FROM VELTO_PEC__LOTE_ABATE WHERE ID_LOTE_ABATE > 9000");
+    const QVariant none;
+    const double d10 = day(2026, 12, 10, 18), d11 = day(2026, 12, 11, 6);
+    for (const auto &[id, when, destino] : {std::tuple{9001, QVariant(d10), QVariant(5)}, {9002, QVariant(d11), none},
+                                            {9003, none, QVariant(6)}, {9004, none, none}})
+        privileged("INSERT INTO VELTO_PEC__LOTE_ABATE (ID_LOTE_ABATE, DATA_ABATE, ID_DESTINO_ABATE) VALUES (?, ?, ?)",
+                   {id, when, destino});
+    const QString shapes[] = {
+        // the reports' optional filters
+        "(:F = 0 OR (:F = 1 AND L.DATA_ABATE BETWEEN :A AND :B + 0.99999))",
+        "(:F = 1 OR NVL(L.ID_DESTINO_ABATE, 0) <> 6)",
+        // what follows the first OR keeps its own precedence
+        "(:F = 0 OR L.ID_DESTINO_ABATE = 5 OR L.ID_DESTINO_ABATE = 6 AND L.DATA_ABATE IS NULL)",
+        // under NOT, and as a value: NULL and FALSE differ there
+        "NOT (:F = 2 OR L.ID_DESTINO_ABATE = 5)",
+        "DECODE(CASE WHEN (:F = 0.5 OR L.ID_DESTINO_ABATE > 5) THEN 1 ELSE 0 END, 1, 1, 0) = 1",
+    };
+    const double d = day(2026, 12, 10);
+    for (const QString &shape : shapes) {
+        const QString sql = "SELECT L.ID_LOTE_ABATE FROM VELTO_PEC.LOTE_ABATE L WHERE L.ID_LOTE_ABATE > 9000 AND "
+                            + shape + " ORDER BY 1";
+        for (const double f : {0.0, 0.5, 1.0, 2.0}) {
+            SCOPED_TRACE((shape + " F=" + QString::number(f)).toStdString());
+            const QVariantMap binds{{"F", f}, {"A", d}, {"B", d}};
+            const auto decided = dbtest::runOracle(conn, sql, binds, {{"F", f}});
+            EXPECT_EQ(decided, dbtest::runOracle(conn, sql, binds));
+            EXPECT_LT(db::translate(sql, {{"F", f}}).parameters.count("F"), db::translate(sql).parameters.count("F"));
+        }
+    }
+    // only a bind compared with a number opening a parenthesised OR is decided
+    for (const char *kept : {"SELECT 1 FROM DUAL WHERE :F = 0 OR 1 = 1", "SELECT 1 FROM DUAL WHERE (0 = :F OR 1 = 1)",
+                             "SELECT 1 FROM DUAL WHERE (:F = '0' OR 1 = 1)", "SELECT 1 FROM DUAL WHERE (:F = 0 + 1 OR 1 = 1)",
+                             "SELECT 1 FROM DUAL WHERE (:F = 0 AND 1 = 1)", "SELECT 1 FROM DUAL WHERE (:G = 0 OR 1 = 1)"})
+        EXPECT_EQ(db::translate(kept, {{"F", 0}}).sql, db::translate(kept).sql) << kept;
+}
+
+TEST(Translator, DateRangesOfKnownBoundsAreToldToTheirPlanner)
+{
+    const struct {
+        const char *oracle;
+        bool hinted;
+    } cases[] = {
+        {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.DATA_ABATE BETWEEN :A AND :B + 0.99999", true},
+        {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE DATA_ABATE BETWEEN TO_DATE(:A, 'DD/MM/YYYY') AND SYSDATE", true},
+        {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.DATA_ABATE BETWEEN '01/12/2026' AND '02/12/2026'", true},
+        // not a range to hint: negated, a number column, bounds from a row
+        {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.DATA_ABATE NOT BETWEEN :A AND :B", false},
+        {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.SEQUENCIA_ABATE BETWEEN :A AND :B", false},
+        {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R JOIN VELTO_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = R.ID_LOTE_ABATE "
+         "WHERE R.DATA_ABATE BETWEEN L.DATA_ABATE AND :B",
+         false},
+    };
+    for (const auto &c : cases) {
+        const QString sql = db::translate(c.oracle).sql;
+        EXPECT_EQ(sql.contains("LIKELIHOOD("), c.hinted) << sql.toStdString();
+    }
+}
+
 TEST(Translator, UnsupportedStatementsFailClearly)
 {
     const char *statements[] = {

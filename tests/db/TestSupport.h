@@ -12,9 +12,10 @@
 namespace dbtest {
 
 // Binds each placeholder with the value of its name (case-insensitive) and returns the rows.
-inline QList<QVariantList> runOracle(QSqlDatabase &conn, const QString &oracle, const QVariantMap &binds = {})
+inline QList<QVariantList> runOracle(QSqlDatabase &conn, const QString &oracle, const QVariantMap &binds = {},
+                                     const db::KnownNumbers &known = {})
 {
-    const db::Translated t = db::translate(oracle);
+    const db::Translated t = db::translate(oracle, known);
     QSqlQuery q(conn);
     if (!q.prepare(t.sql)) throw db::Error((q.lastError().text() + "\n" + t.sql).toStdString());
     for (int i = 0; i < t.parameters.size(); ++i) {
