@@ -6,7 +6,6 @@
 #include "NumEdit.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
-#include "search/C_PesquisaGlobal7Report.h"
 #include "search/C_PesquisaMultiplaSelecao7.h"
 
 #include <QCheckBox>
@@ -120,16 +119,8 @@ void TCF_RMapeamentoDesossa::Inicia()
     setSearchKey(edtHabilitacao, [this] { btnHabiitacaoClick(); });
     setSearchKey(edtOrdemProducao, [this] { btnOrdemProducaoClick(); });
 
-    Mensagem = [this](QMessageBox::Icon icone, const QString &texto) {
-        QMessageBox caixa(icone, windowTitle(), texto, QMessageBox::Ok, this);
-        caixa.exec();
-    };
-    PesquisaRelatorio = [](const QString &sql) -> std::optional<QStringList> {
-        if (!F_PesquisaGlobal7Report)
-            throw std::runtime_error("A pesquisa não está disponível.");
-        F_PesquisaGlobal7Report->parametrosPesquisa.Sql = sql;
-        return F_PesquisaGlobal7Report->Open();
-    };
+    Mensagem = comum::MensagemSobre(this);
+    PesquisaRelatorio = [](const QString &sql) { return comum::PesquisaRelatorio(sql, false); };
     PesquisaMultipla = [](const QString &sql) -> std::optional<QStringList> {
         // A new search for each use, released on every way out.
         std::unique_ptr<TF_PesquisaMultiplaSelecao7> pesquisa(new TF_PesquisaMultiplaSelecao7(nullptr));

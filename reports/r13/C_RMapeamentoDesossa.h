@@ -7,6 +7,7 @@
 
 #include "C_Print_Form7.h"
 #include "ExecucaoR13.h"
+#include "SaidasJanela.h"
 
 #include <QMessageBox>
 #include <QStringList>
@@ -22,7 +23,7 @@ class QRadioButton;
 class QToolButton;
 class TNumEdit;
 
-class TCF_RMapeamentoDesossa : public TCF_Print_Form7 {
+class TCF_RMapeamentoDesossa : public TCF_Print_Form7, public comum::SaidasJanela {
     Q_OBJECT
 
     // First, so that the references below bind to a constructed run.
@@ -95,18 +96,6 @@ public:
     void HabilitaDataDesossa(bool habilita);
     void MontaFiltroOrdemProducao();
 
-    // Where the window reaches outside itself; tests replace them so that
-    // nothing blocks on a modal dialog.
-    // A message box (warning, error or plain information) with an OK button.
-    std::function<void(QMessageBox::Icon icone, const QString &texto)> Mensagem;
-    // The report search (single selection) over a statement: the chosen row's
-    // first column, or nothing when cancelled.
-    std::function<std::optional<QStringList>(const QString &sql)> PesquisaRelatorio;
-    // The multiple-selection search of the production orders.
-    std::function<std::optional<QStringList>(const QString &sql)> PesquisaMultipla;
-    // Shows the report on screen (the preview window) or sends it to the printer.
-    std::function<void(engine::Report &report)> Visualiza;
-    std::function<void(engine::Report &report)> Imprime;
 
 protected:
     TCF_RMapeamentoDesossa(r13::Versao versao, QWidget *parent);

@@ -6,7 +6,6 @@
 #include "NumEdit.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
-#include "search/C_PesquisaGlobal7Report.h"
 #include "ui_U_RRastreabilidadeSinteseDesossaV7.h"
 
 #include <QCheckBox>
@@ -35,15 +34,6 @@ void pinta(QWidget *w, bool habilitado)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, habilitado ? QColor(Qt::white) : w->palette().color(QPalette::Button));
     w->setPalette(p);
-}
-
-std::optional<QStringList> pesquisaRelatorio(const QString &sql, bool multipla)
-{
-    if (!F_PesquisaGlobal7Report)
-        throw std::runtime_error("A pesquisa não está disponível.");
-    F_PesquisaGlobal7Report->parametrosPesquisa.Sql = sql;
-    F_PesquisaGlobal7Report->parametrosPesquisa.utilizaMultiplasSelecao = multipla;
-    return F_PesquisaGlobal7Report->Open();
 }
 
 } // namespace
@@ -103,12 +93,9 @@ TF_RRastreabilidadeSinteseDesossaV7::TF_RRastreabilidadeSinteseDesossaV7(QWidget
     setSearchKey(edtDestinos, [this] { b_pesquisaDestinoClick(); });
     setSearchKey(edtProduto, [this] { btnProdutoClick(); });
 
-    Mensagem = [this](QMessageBox::Icon icone, const QString &texto) {
-        QMessageBox caixa(icone, windowTitle(), texto, QMessageBox::Ok, this);
-        caixa.exec();
-    };
-    PesquisaRelatorio = [](const QString &sql) { return pesquisaRelatorio(sql, false); };
-    PesquisaMultipla = [](const QString &sql) { return pesquisaRelatorio(sql, true); };
+    Mensagem = comum::MensagemSobre(this);
+    PesquisaRelatorio = [](const QString &sql) { return comum::PesquisaRelatorio(sql, false); };
+    PesquisaMultipla = [](const QString &sql) { return comum::PesquisaRelatorio(sql, true); };
     Visualiza = [this](engine::Report &report) { Preview(B_Visualiza, report); };
     Imprime = [this](engine::Report &report) { Print(report); };
 }

@@ -7,6 +7,7 @@
 #include "C_Print_Form7.h"
 #include "ExecucaoR20.h"
 #include "FiltrosR20.h"
+#include "SaidasJanela.h"
 #include "data/Query.h"
 
 #include <QMessageBox>
@@ -27,7 +28,7 @@ namespace Ui {
 class TF_RRastreabilidadeSinteseDesossaV7;
 }
 
-class TF_RRastreabilidadeSinteseDesossaV7 : public TCF_Print_Form7 {
+class TF_RRastreabilidadeSinteseDesossaV7 : public TCF_Print_Form7, public comum::SaidasJanela {
     Q_OBJECT
 
 public:
@@ -86,17 +87,6 @@ public:
     void HabilitaDataAbate(bool habilita);
     int AgruparPorHabilitacao() const;
 
-    // Where the window reaches outside itself; tests replace them so that
-    // nothing blocks on a modal dialog.
-    // A message box (warning, error or plain information) with an OK button.
-    std::function<void(QMessageBox::Icon icone, const QString &texto)> Mensagem;
-    // The report search over a statement, single or multiple selection: the
-    // chosen keys, or nothing when cancelled.
-    std::function<std::optional<QStringList>(const QString &sql)> PesquisaRelatorio;
-    std::function<std::optional<QStringList>(const QString &sql)> PesquisaMultipla;
-    // Shows the report on screen (the preview window) or sends it to the printer.
-    std::function<void(engine::Report &report)> Visualiza;
-    std::function<void(engine::Report &report)> Imprime;
 
 protected:
     void Relatorio(QObject *sender) override;
