@@ -7,6 +7,8 @@
 #include "SessionState.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -107,6 +109,9 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, rows.empty() ? 0 : 1);
 }
 
+// A number in a memo key, every digit kept (arg(double) would round to six).
+QString memoNumber(sqlite3_value *v) { return QString::number(valueNumber(v), 'g', 17); }
+
 // Traced carcasses (with an ear tag) slaughtered on that day by the line's company.
 void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -117,7 +122,7 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
     const double day = std::floor(valueNumber(argv[1]));
     SessionState *s = session(ctx);
     s->refreshMemo();
-    const QString key = QStringLiteral("TOTAL_ABATIDO %1 %2").arg(valueNumber(argv[0])).arg(day);
+    const QString key = QStringLiteral("TOTAL_ABATIDO %1 %2").arg(memoNumber(argv[0]), QString::number(day, 'g', 17));
     if (const auto hit = s->memo.constFind(key); hit != s->memo.constEnd()) {
         sqlite3_result_int64(ctx, hit->toLongLong());
         return;
@@ -128,8 +133,57 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
                        "WHERE LP.ID_LINHA_PRODUCAO = ?1 AND R.DATA_ABATE >= ?2 AND R.DATA_ABATE < ?2 + 1 "
                        "AND R.NUMERO_BRINCO IS NOT NULL"),
         {valueNumber(argv[0]), day});
-    s->memo.insert(key, rows[0][0]);
+    s->remember(key, rows[0][0]);
     sqlite3_result_int64(ctx, rows[0][0].toLongLong());
+}
+
+// SQLite's order of values: NULL, numbers, texts (byte by byte), blobs.
+int sqliteOrder(const QVariant &a, const QVariant &b)
+{
+    auto rank = [](const QVariant &v) {
+        if (v.isNull()) return 0;
+        switch (v.typeId()) {
+        case QMetaType::Double: case QMetaType::LongLong: case QMetaType::Int: return 1;
+        case QMetaType::QByteArray: return 3;
+        default: return 2;
+        }
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 1) return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
+    if (ra == 0) return 0;
+    const QByteArray x = ra == 2 ? a.toString().toUtf8() : a.toByteArray();
+    const QByteArray y = ra == 2 ? b.toString().toUtf8() : b.toByteArray();
+    return x < y ? -1 : y < x ? 1 : 0;
+}
+
+// The destinations one side ("A", "B") or both ("AB") of a carcass conform to,
+// from its rows (SIGLA, PRIORIDADE, BANDA): the codes of which every side asked
+// for has a row, by priority, then code.
+QString destinationsOfSide(const std::vector<std::vector<QVariant>> &rows, const QString &side)
+{
+    struct Group {
+        QVariant code, priority;
+        QSet<QString> sides;
+    };
+    std::vector<Group> groups;
+    for (const auto &r : rows) {
+        const QString banda = r[2].toString();
+        if (r[2].isNull() || !side.contains(banda)) continue;
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group &x) {
+            return sqliteOrder(x.code, r[0]) == 0 && sqliteOrder(x.priority, r[1]) == 0;
+        });
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{r[0], r[1], {}});
+        g->sides.insert(banda);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+        const int byPriority = sqliteOrder(a.priority, b.priority);
+        return byPriority != 0 ? byPriority < 0 : sqliteOrder(a.code, b.code) < 0;
+    });
+    QStringList codes;
+    for (const Group &g : groups)
+        if (g.sides.size() == side.size()) codes << g.code.toString();
+    return codes.join(QStringLiteral(", "));
 }
 
 // Codes of the destinations the quarter conforms to, in priority order, joined by ", ".
@@ -140,20 +194,39 @@ void concatenaDestino(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     SessionState *s = session(ctx);
     const QString side = valueText(argv[1]).value_or(QStringLiteral("AB")).trimmed().toUpper();
-    QStringList codes;
+    // A report asks once for every quarter of a carcass: the answers hold per
+    // carcass (or lot) while the database is unchanged, and one reading of a
+    // carcass's destinations answers for all its sides.
+    s->refreshMemo();
     if (!isNull(argv[0])) {
         if (side != QLatin1String("A") && side != QLatin1String("B") && side != QLatin1String("AB"))
             throw Error(QStringLiteral("ORA-20001: banda inválida '%1' (use A, B ou AB)").arg(side).toStdString());
+        const QString carcass = QStringLiteral("CONCATENA_DESTINO R %1 ").arg(memoNumber(argv[0]));
+        if (const auto hit = s->memo.constFind(carcass + side); hit != s->memo.constEnd()) {
+            resultText(ctx, hit->toString());
+            return;
+        }
         const auto rows = s->query(
-            QStringLiteral("SELECT DA.SIGLA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
+            QStringLiteral("SELECT DA.SIGLA, DA.PRIORIDADE, RD.BANDA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
                            "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE "
-                           "WHERE RD.ID_REGISTRO_ABATE = ?1 AND INSTR(?2, RD.BANDA) > 0 "
-                           "GROUP BY DA.SIGLA, DA.PRIORIDADE "
-                           "HAVING COUNT(DISTINCT RD.BANDA) = LENGTH(?2) "
-                           "ORDER BY DA.PRIORIDADE, DA.SIGLA"),
-            {valueNumber(argv[0]), side});
-        for (const auto &r : rows) codes << r[0].toString();
-    } else if (!isNull(argv[2])) {
+                           "WHERE RD.ID_REGISTRO_ABATE = ?1"),
+            {valueNumber(argv[0])});
+        QString answer;
+        for (const QString &each : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB")}) {
+            const QString text = destinationsOfSide(rows, each);
+            s->remember(carcass + each, text);
+            if (each == side) answer = text;
+        }
+        resultText(ctx, answer);
+        return;
+    }
+    const QString lot = QStringLiteral("CONCATENA_DESTINO L %1").arg(isNull(argv[2]) ? QString() : memoNumber(argv[2]));
+    if (const auto hit = s->memo.constFind(lot); hit != s->memo.constEnd()) {
+        resultText(ctx, hit->toString());
+        return;
+    }
+    QStringList codes;
+    if (!isNull(argv[2])) {
         const auto rows = s->query(
             QStringLiteral("SELECT DA.SIGLA FROM VELTO_PCP__LOTE_ENTRADA LE "
                            "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = LE.PROCEDENCIA "
@@ -161,7 +234,9 @@ void concatenaDestino(sqlite3_context *ctx, int, sqlite3_value **argv)
             {valueNumber(argv[2])});
         for (const auto &r : rows) codes << r[0].toString();
     }
-    resultText(ctx, codes.join(QStringLiteral(", ")));
+    const QString text = codes.join(QStringLiteral(", "));
+    s->remember(lot, text);
+    resultText(ctx, text);
 }
 
 struct CodeRule {
@@ -299,6 +374,14 @@ void SessionState::refreshMemo()
         memo.clear();
         memoVersion = now;
     }
+}
+
+void SessionState::remember(const QString &key, const QVariant &value)
+{
+    // a month of carcasses is a few hundred thousand answers; a session that
+    // runs report after report on an unchanged database starts afresh
+    if (memo.size() >= 1'000'000) memo.clear();
+    memo.insert(key, value);
 }
 
 void SessionState::finalizeStatements()

@@ -3,9 +3,12 @@
 #include "EmbeddedDatabase.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 namespace db {
 
@@ -80,26 +83,39 @@ bool isNumberMask(const QString &mask)
     return mask.contains(u'9') || mask.contains(u'0');
 }
 
-QString formatDate(double dayNumber, const QString &mask)
+namespace {
+
+enum class Element { Literal, FillMode, Year, Year2, Month, MonthShort, MonthName, Day, WeekDay, WeekDayShort,
+                     WeekDayName, Hour24, Hour12, Minute, Second, Meridian };
+
+struct MaskItem {
+    Element kind;
+    QString text;  // the literal, or the element as the mask writes it (its letter case)
+};
+
+std::vector<MaskItem> compileMask(const QString &mask)
 {
-    const Parts p = split(dayNumber);
-    const QDate d = p.date;
-    const int h = p.seconds / 3600, mi = p.seconds / 60 % 60, s = p.seconds % 60;
-    QString out;
-    bool fill = false;  // FM: no padding
-    auto num = [&](int v, int width) { return fill ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); };
+    static const QHash<QString, Element> kinds = {
+        {"FM", Element::FillMode}, {"YYYY", Element::Year},      {"RRRR", Element::Year},
+        {"YY", Element::Year2},    {"RR", Element::Year2},       {"MM", Element::Month},
+        {"MON", Element::MonthShort}, {"MONTH", Element::MonthName}, {"DD", Element::Day},
+        {"D", Element::WeekDay},   {"DY", Element::WeekDayShort}, {"DAY", Element::WeekDayName},
+        {"HH24", Element::Hour24}, {"HH", Element::Hour12},      {"HH12", Element::Hour12},
+        {"MI", Element::Minute},   {"SS", Element::Second},      {"AM", Element::Meridian},
+        {"PM", Element::Meridian}};
+    std::vector<MaskItem> items;
     int i = 0;
     while (i < mask.size()) {
         const QChar c = mask[i];
         if (c == u'"') {
             const int e = mask.indexOf(u'"', i + 1);
             if (e < 0) badMask(mask);
-            out += mask.mid(i + 1, e - i - 1);
+            items.push_back({Element::Literal, mask.mid(i + 1, e - i - 1)});
             i = e + 1;
             continue;
         }
         if (!c.isLetter()) {
-            out += c;
+            items.push_back({Element::Literal, QString(c)});
             ++i;
             continue;
         }
@@ -110,27 +126,75 @@ QString formatDate(double dayNumber, const QString &mask)
                 break;
             }
         if (element.isEmpty()) badMask(mask);
-        const QString key = element.toUpper();
-        if (key == "FM") fill = !fill;
-        else if (key == "YYYY" || key == "RRRR") out += num(d.year(), 4);
-        else if (key == "YY" || key == "RR") out += QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
-        else if (key == "MM") out += num(d.month(), 2);
-        else if (key == "MON") out += cased(kMonthsShort[d.month() - 1], element);
-        else if (key == "MONTH") {
-            QString m = cased(kMonths[d.month() - 1], element);
+        items.push_back({kinds.value(element.toUpper()), element});
+        i += int(element.size());
+    }
+    return items;
+}
+
+// Reports format the same few masks row after row: each is read once.
+std::vector<MaskItem> compiledMask(const QString &mask)
+{
+    static std::mutex guard;
+    static QHash<QString, std::vector<MaskItem>> cache;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (const auto hit = cache.constFind(mask); hit != cache.constEnd()) return *hit;
+    }
+    std::vector<MaskItem> items = compileMask(mask);  // throws for a bad mask, which is never kept
+    const std::lock_guard<std::mutex> lock(guard);
+    if (cache.size() >= 256) cache.clear();
+    cache.insert(mask, items);
+    return items;
+}
+
+void appendNumber(QString &out, int value, int width, bool fill)
+{
+    const QString digits = QString::number(value);
+    if (!fill)
+        for (qsizetype k = digits.size(); k < width; ++k) out += u'0';
+    out += digits;
+}
+
+} // namespace
+
+QString formatDate(double dayNumber, const QString &mask)
+{
+    const std::vector<MaskItem> items = compiledMask(mask);
+    const Parts p = split(dayNumber);
+    int year = 0, month = 0, day = 0;
+    p.date.getDate(&year, &month, &day);
+    const int h = p.seconds / 3600, mi = p.seconds / 60 % 60, s = p.seconds % 60;
+    QString out;
+    out.reserve(mask.size() + 8);
+    bool fill = false;  // FM: no padding
+    for (const MaskItem &item : items) {
+        switch (item.kind) {
+        case Element::Literal: out += item.text; break;
+        case Element::FillMode: fill = !fill; break;
+        case Element::Year: appendNumber(out, year, 4, fill); break;
+        case Element::Year2: appendNumber(out, year % 100, 2, false); break;
+        case Element::Month: appendNumber(out, month, 2, fill); break;
+        case Element::MonthShort: out += cased(kMonthsShort[month - 1], item.text); break;
+        case Element::MonthName: {
+            const QString m = cased(kMonths[month - 1], item.text);
             out += fill ? m : m.leftJustified(9);
-        } else if (key == "DD") out += num(d.day(), 2);
-        else if (key == "D") out += QString::number(d.dayOfWeek() % 7 + 1);
-        else if (key == "DY") out += cased(kDaysShort[d.dayOfWeek() % 7], element);
-        else if (key == "DAY") {
-            QString w = cased(kDays[d.dayOfWeek() % 7], element);
+            break;
+        }
+        case Element::Day: appendNumber(out, day, 2, fill); break;
+        case Element::WeekDay: out += QString::number(p.date.dayOfWeek() % 7 + 1); break;
+        case Element::WeekDayShort: out += cased(kDaysShort[p.date.dayOfWeek() % 7], item.text); break;
+        case Element::WeekDayName: {
+            const QString w = cased(kDays[p.date.dayOfWeek() % 7], item.text);
             out += fill ? w : w.leftJustified(13);
-        } else if (key == "HH24") out += num(h, 2);
-        else if (key == "HH" || key == "HH12") out += num(h % 12 == 0 ? 12 : h % 12, 2);
-        else if (key == "MI") out += num(mi, 2);
-        else if (key == "SS") out += num(s, 2);
-        else if (key == "AM" || key == "PM") out += cased(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"), element);
-        i += element.size();
+            break;
+        }
+        case Element::Hour24: appendNumber(out, h, 2, fill); break;
+        case Element::Hour12: appendNumber(out, h % 12 == 0 ? 12 : h % 12, 2, fill); break;
+        case Element::Minute: appendNumber(out, mi, 2, fill); break;
+        case Element::Second: appendNumber(out, s, 2, fill); break;
+        case Element::Meridian: out += cased(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"), item.text); break;
+        }
     }
     return out;
 }

@@ -26,6 +26,7 @@ struct SessionState {
     QHash<QString, QVariant> memo;
     QPair<qint64, unsigned> memoVersion{-1, 0};
     void refreshMemo();
+    void remember(const QString &key, const QVariant &value);
 
     ~SessionState();
     void finalizeStatements();

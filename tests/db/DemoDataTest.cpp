@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -145,6 +146,31 @@ TEST_F(DemoDatabase, HostRoutinesAnswerOnTheData)
     EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "B"}}), "MI");
     EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "AB"}}), "MI");
     EXPECT_THROW(scalar(concat, {{"R", record}, {"S", "C"}}), db::Error);
+    // answers kept for the carcass follow a change by another connection: a
+    // destination without priority comes first, equal priorities go by code
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "d");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec("INSERT INTO VELTO_PEC__DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, PRIORIDADE) "
+                           "VALUES (901, 'ZZ', 'SEM PRIORIDADE', NULL), (902, 'AA', 'EMPATE', "
+                           "(SELECT PRIORIDADE FROM VELTO_PEC__DESTINO_ABATE WHERE SIGLA = 'MI'))"))
+            << q.lastError().text().toStdString();
+        q.prepare("INSERT INTO VELTO_PEC__REGISTRO_ABATE_DESTINO (ID_REGISTRO_ABATE, BANDA, ID_DESTINO_ABATE) "
+                  "VALUES (?, 'A', 901), (?, 'B', 901), (?, 'B', 902)");
+        for (int i = 0; i < 3; ++i) q.addBindValue(record);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "A"}}), "ZZ, UE, LIS, MI");
+        EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "B"}}), "ZZ, AA, MI");
+        EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "AB"}}), "ZZ, MI");
+        EXPECT_TRUE(q.exec("DELETE FROM VELTO_PEC__REGISTRO_ABATE_DESTINO WHERE ID_DESTINO_ABATE > 900"));
+        EXPECT_TRUE(q.exec("DELETE FROM VELTO_PEC__DESTINO_ABATE WHERE ID_DESTINO_ABATE > 900"));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name + "d");
+    EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "B"}}), "MI");
     // without a slaughter record the entry lot's qualification stands for the quarter
     const QString lot = scalar("SELECT MIN(ID_LOTE_ENTRADA) FROM VELTO_PCP.LOTE_ENTRADA WHERE PROCEDENCIA = 5");
     EXPECT_EQ(scalar("SELECT VELTO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(NULL, 'AB', :L) FROM DUAL", {{"L", lot}}), "LIS");
