@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -149,8 +150,8 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
             [this] { guarded(this, [this] { AdrockComboBox1Change(); }); });
     connect(ui->SpeedButton3, &QToolButton::clicked, ppViewer1, &TPageViewer::firstPage);
     connect(ui->SpeedButton4, &QToolButton::clicked, ppViewer1, &TPageViewer::priorPage);
-    connect(ui->SpeedButton5, &QToolButton::clicked, ppViewer1, &TPageViewer::nextPage);
-    connect(ui->SpeedButton6, &QToolButton::clicked, ppViewer1, &TPageViewer::lastPage);
+    connect(ui->SpeedButton5, &QToolButton::clicked, this, [this] { showPage(ppViewer1->absolutePageNo() + 1); });
+    connect(ui->SpeedButton6, &QToolButton::clicked, this, [this] { showPage(-1); });
     connect(B_Imprime, &QToolButton::clicked, this, [this] { guarded(this, [this] { B_ImprimeClick(); }); });
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::close);
 
@@ -257,8 +258,11 @@ void TCF_Preview7::generate()
         ~Done() { flag = false; }
     } done{m_generating};
 
-    // Painting goes on while the pages are generated, user input waits.
-    const auto letPaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // The window keeps answering while the pages are generated: paging,
+    // zooming and closing (which cancels); printing waits for the end.
+    const auto letPaint = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    m_closeRequested = false;
+    m_pendingPage = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Cursor {
         ~Cursor() { QApplication::restoreOverrideCursor(); }
@@ -295,6 +299,8 @@ void TCF_Preview7::generate()
                 w.ppViewer1->setPageCountKnown(false);
                 w.ppViewer1->setModel(&w.m_pages);
             }
+            if (w.m_pendingPage > 0 && number >= w.m_pendingPage)
+                w.showPage(std::exchange(w.m_pendingPage, 0));
         }
         void finish(const engine::PageModel &doc, int pageCount) override
         {
@@ -312,13 +318,21 @@ void TCF_Preview7::generate()
         if (pagesDone == 0 || ppViewer1->pageCount() == 0)
             ppViewer1->setStatus(QStringLiteral("Gerando página %1...").arg(pagesDone + 1));
         letPaint();
-        return true;
+        return !m_closeRequested;
     };
     try {
         engine::layoutReport(*m_report, stream, options);
         m_thumbnails->setPages(&m_pages);
         ui->Thumbnails->setIconSize(m_thumbnails->pictureSize());
         ppViewer1->setPageCountKnown(true);
+        if (m_pendingPage != 0)
+            ppViewer1->gotoPage(std::exchange(m_pendingPage, 0) < 0 ? ppViewer1->pageCount() : m_pendingPage);
+    } catch (const engine::LayoutCancelled &) {
+        ppViewer1->setModel(nullptr);
+        m_pages = engine::PageModel();
+        // closed once this generation has unwound
+        QTimer::singleShot(0, this, &QDialog::close);
+        return;
     } catch (...) {
         ppViewer1->setModel(nullptr);
         m_pages = engine::PageModel();
@@ -326,6 +340,26 @@ void TCF_Preview7::generate()
         throw;
     }
     Executed = true;
+}
+
+void TCF_Preview7::showPage(int page)
+{
+    if (m_generating && (page < 0 || page > ppViewer1->pageCount())) {
+        m_pendingPage = page;
+        return;
+    }
+    m_pendingPage = 0;
+    ppViewer1->gotoPage(page < 0 ? ppViewer1->pageCount() : page);
+}
+
+void TCF_Preview7::closeEvent(QCloseEvent *event)
+{
+    if (m_generating) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TCF_Preview7::NumEdit1Exit()
@@ -340,8 +374,8 @@ void TCF_Preview7::NumEdit1Exit()
         NumEdit1->setValue(qMax(1, ppViewer1->absolutePageNo()));
         throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(text).toStdString());
     }
-    ppViewer1->gotoPage(page);
-    if (ppViewer1->absolutePageNo() > 0 && NumEdit1->Value() != ppViewer1->absolutePageNo())
+    showPage(page);
+    if (m_pendingPage == 0 && ppViewer1->absolutePageNo() > 0 && NumEdit1->Value() != ppViewer1->absolutePageNo())
         NumEdit1->setValue(ppViewer1->absolutePageNo());
 }
 
@@ -401,7 +435,7 @@ void TCF_Preview7::NumEdit1KeyDown(const QKeyEvent *event)
         break;
     case Qt::Key_PageDown:
         if (vertical->value() == vertical->maximum()) {
-            ppViewer1->nextPage();
+            showPage(ppViewer1->absolutePageNo() + 1);
             vertical->setValue(0);
         } else {
             vertical->setValue(vertical->value() + 10 * vertical->singleStep());
@@ -409,7 +443,7 @@ void TCF_Preview7::NumEdit1KeyDown(const QKeyEvent *event)
         break;
     case Qt::Key_End:
         if (ctrlOnly) {
-            ppViewer1->lastPage();
+            showPage(-1);
             vertical->setValue(0); // its top, not the offset of the page left
         } else {
             vertical->setValue(vertical->maximum());

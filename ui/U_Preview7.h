@@ -60,6 +60,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing while the pages are laid out cancels the layout; the window
+    // closes once it has stopped.
+    void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -67,11 +70,16 @@ private:
     void FormShow();
     void NumEdit1KeyDown(const QKeyEvent *event);
     void generate();
+    // Shows a page (-1: the last). While the pages are laid out, one not yet
+    // there shows as soon as it is.
+    void showPage(int page);
 
     std::unique_ptr<Ui::TCF_Preview7> ui;
     engine::Report *m_report = nullptr;
     engine::PageModel m_pages;
     bool m_generating = false;
+    bool m_closeRequested = false;
+    int m_pendingPage = 0;  // asked for before it was laid out; -1: the last
     bool m_generationPosted = false;
     // The Esc being handled closed the zoom list, not the window.
     bool m_escClosedList = false;

@@ -145,6 +145,79 @@ TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOut)
     EXPECT_FALSE(dump.contains("…"));
 }
 
+// While page 1 is on view and the rest is laid out, the user pages ahead or
+// closes the window.
+class PreviewWhileLayingOut : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        rows.setFields({"NUMERO", "DESCRICAO", "PESO"});
+        for (int i = 0; i < sample.rows.rowCount(); ++i)
+            rows.addRow({sample.rows.value(i, 0), sample.rows.value(i, 1), sample.rows.value(i, 2)});
+        sample.report.source = &rows;
+    }
+    // Runs `act` once the layout waits at the gate, then lets the rows go.
+    void openActing(std::function<void()> act)
+    {
+        std::function<void()> look = [&] {
+            if (!rows.reached) {
+                QTimer::singleShot(20, look);
+                return;
+            }
+            act();
+            rows.released = true;
+        };
+        QTimer::singleShot(0, look);
+        preview.setReport(sample.report);
+        preview.resize(900, 650);
+        preview.show();
+        (void)QTest::qWaitFor([&] { return preview.Executed || !preview.isVisible(); }, 10000);
+    }
+    GatedRows rows;
+};
+
+TEST_F(PreviewWhileLayingOut, APageAheadShowsAsSoonAsItIsLaidOut)
+{
+    int heldAt = -1, laidOutWhenShown = 0;
+    QObject::connect(preview.ppViewer1, &TPageViewer::pageChanged, [&](int p) {
+        if (p == 3) laidOutWhenShown = preview.pages().pageCount();
+    });
+    openActing([&] {
+        preview.NumEdit1->setValue(3);
+        key(Qt::Key_Return);
+        heldAt = page();
+    });
+    ASSERT_TRUE(box.messages().isEmpty()) << box.messages().join('\n').toStdString();
+    EXPECT_EQ(heldAt, 1);  // page 3 was not there yet
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(laidOutWhenShown, 3);  // not at the end of the layout
+    EXPECT_EQ(preview.pages().pageCount(), 4);
+    EXPECT_EQ(preview.NumEdit1->text(), "3");
+}
+
+TEST_F(PreviewWhileLayingOut, TheLastPageAskedForShowsWhenTheCountIsKnown)
+{
+    openActing([&] { key(Qt::Key_End, Qt::ControlModifier); });
+    ASSERT_TRUE(box.messages().isEmpty()) << box.messages().join('\n').toStdString();
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(preview.L_Status->text(), "Página 4 de 4");
+}
+
+TEST_F(PreviewWhileLayingOut, ClosingCancelsTheLayout)
+{
+    bool visibleAfterClose = false;
+    openActing([&] {
+        preview.close();
+        visibleAfterClose = preview.isVisible();
+    });
+    (void)QTest::qWaitFor([&] { return !preview.isVisible(); }, 5000);
+    EXPECT_TRUE(visibleAfterClose);  // it waits for the layout to stop
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_FALSE(preview.Executed);
+    EXPECT_EQ(preview.pages().pageCount(), 0);
+    EXPECT_TRUE(box.messages().isEmpty()) << box.messages().join('\n').toStdString();
+}
+
 TEST_F(PreviewTest, KeyboardTableAtPageBoundaries)
 {
     open();
