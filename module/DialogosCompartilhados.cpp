@@ -3,7 +3,6 @@
 
 #include "module/Modulo.h"
 
-#ifdef DESOSSA_COM_PESQUISA
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
@@ -24,15 +23,3 @@ void LiberaDialogosCompartilhados()
     F_PesquisaGlobal7Report = nullptr;
     delete pesquisaRelatorio;
 }
-
-#else // built without the search area
-
-void CriaDialogosCompartilhados(QWidget *)
-{
-}
-
-void LiberaDialogosCompartilhados()
-{
-}
-
-#endif

@@ -130,8 +130,9 @@ TEST_F(JanelaR20, EstadoAoMostrar)
                          Pos{janela->edtObservacao, 128, 374, 353}}) {
         SCOPED_TRACE(p.w->objectName().toStdString());
         EXPECT_EQ(p.w->geometry().topLeft(), QPoint(p.x, p.y));
-        if (p.largura)
+        if (p.largura) {
             EXPECT_EQ(p.w->width(), p.largura);
+        }
     }
     EXPECT_EQ(janela->ClientArea()->size(), QSize(532, 519));
     // Tab order follows the table: line, dates, piece types, lists, product, options, observation.
