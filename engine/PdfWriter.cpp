@@ -10,6 +10,7 @@
 
 #include <hb-subset.h>
 #include <hb.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -29,9 +31,31 @@ void num(std::string &out, double v, int decimals = 2)
 {
     if (!std::isfinite(v))
         v = 0;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    char *end = r.ptr;
+    char buf[48];
+    char *end;
+    static constexpr long long kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (decimals >= 0 && decimals <= 6 && std::fabs(v) < 1e9) {
+        // Integers are several times cheaper than to_chars with a precision, on
+        // every coordinate of every page; ties round to even, as to_chars does.
+        const long long scaled = (long long)std::nearbyint(v * double(kScale[decimals]));
+        const unsigned long long a = scaled < 0 ? 0ULL - (unsigned long long)scaled : (unsigned long long)scaled;
+        char *p = buf;
+        if (scaled < 0)
+            *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, a / (unsigned long long)kScale[decimals]).ptr;
+        if (decimals > 0) {
+            *p++ = '.';
+            unsigned long long frac = a % (unsigned long long)kScale[decimals];
+            for (int k = decimals - 1; k >= 0; --k) {
+                p[k] = char('0' + frac % 10);
+                frac /= 10;
+            }
+            p += decimals;
+        }
+        end = p;
+    } else {
+        end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr;
+    }
     char *dot = std::find(buf, end, '.');
     if (dot != end) {
         while (end > dot + 1 && end[-1] == '0')
@@ -100,7 +124,7 @@ public:
     }
     void end() { m_buffer += "endobj\n"; }
     std::string &out() { return m_buffer; }
-    void stream(int obj, const std::string &dict, const std::string &data)
+    void stream(int obj, const std::string &dict, std::string_view data)
     {
         begin(obj);
         m_buffer += "<<";
@@ -321,34 +345,33 @@ void writeFont(Writer &w, const FontUse &use, int index)
 
 namespace {
 
-// One z_stream for every page: a fresh one per page costs more than the page.
+// Page streams go through libdeflate (zlib format, level 1): one compressor for
+// every page, about twice as fast as zlib at its own fastest level.
 class Deflater {
 public:
-    Deflater()
+    Deflater() : m_c(libdeflate_alloc_compressor(1))
     {
-        if (deflateInit(&m_z, 1) != Z_OK)
+        if (!m_c)
             throw std::runtime_error("compression failed");
     }
-    ~Deflater() { deflateEnd(&m_z); }
+    ~Deflater() { libdeflate_free_compressor(m_c); }
     Deflater(const Deflater &) = delete;
     Deflater &operator=(const Deflater &) = delete;
 
-    const std::string &pack(const std::string &data)
+    // Valid until the next call.
+    std::string_view pack(const std::string &data)
     {
-        deflateReset(&m_z);
-        m_out.resize(deflateBound(&m_z, uLong(data.size())));
-        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-        m_z.avail_in = uInt(data.size());
-        m_z.next_out = reinterpret_cast<Bytef *>(m_out.data());
-        m_z.avail_out = uInt(m_out.size());
-        if (::deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+        const size_t bound = libdeflate_zlib_compress_bound(m_c, data.size());
+        if (m_out.size() < bound)
+            m_out.resize(bound);
+        const size_t n = libdeflate_zlib_compress(m_c, data.data(), data.size(), m_out.data(), m_out.size());
+        if (n == 0)
             throw std::runtime_error("compression failed");
-        m_out.resize(m_out.size() - m_z.avail_out);
-        return m_out;
+        return std::string_view(m_out.data(), n);
     }
 
 private:
-    z_stream m_z{};
+    libdeflate_compressor *m_c;
     std::string m_out;
 };
 
