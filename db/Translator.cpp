@@ -807,9 +807,6 @@ void guardScalarSubqueries(std::vector<Node> &items, Context &ctx)
     }
 }
 
-// Oracle's || has the precedence of + and -, reads NULL as empty text and turns
-// numbers into their shortest text; SQLite's binds tighter and yields NULL. Each
-// expression chain that holds || is rebuilt with ORA_CONCAT.
 // Whether [first, last) holds no column: binds, literals, arithmetic and calls on them.
 bool isRunConstant(const std::vector<Node> &items, size_t first, size_t last)
 {
@@ -881,6 +878,9 @@ void hintDateRanges(std::vector<Node> &items, const Context &ctx)
     }
 }
 
+// Oracle's || has the precedence of + and -, reads NULL as empty text and turns
+// numbers into their shortest text; SQLite's binds tighter and yields NULL. Each
+// expression chain that holds || is rebuilt with ORA_CONCAT.
 void rewriteLevel(std::vector<Node> &items, Context &ctx)
 {
     addTitles(items);

@@ -151,7 +151,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(ui->SpeedButton3, &QToolButton::clicked, ppViewer1, &TPageViewer::firstPage);
     connect(ui->SpeedButton4, &QToolButton::clicked, ppViewer1, &TPageViewer::priorPage);
     connect(ui->SpeedButton5, &QToolButton::clicked, this, [this] { showPage(ppViewer1->absolutePageNo() + 1); });
-    connect(ui->SpeedButton6, &QToolButton::clicked, this, [this] { showPage(-1); });
+    connect(ui->SpeedButton6, &QToolButton::clicked, this, [this] { showPage(kLastPage); });
     connect(B_Imprime, &QToolButton::clicked, this, [this] { guarded(this, [this] { B_ImprimeClick(); }); });
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::close);
 
@@ -326,7 +326,7 @@ void TCF_Preview7::generate()
         ui->Thumbnails->setIconSize(m_thumbnails->pictureSize());
         ppViewer1->setPageCountKnown(true);
         if (m_pendingPage != 0)
-            ppViewer1->gotoPage(std::exchange(m_pendingPage, 0) < 0 ? ppViewer1->pageCount() : m_pendingPage);
+            ppViewer1->gotoPage(std::exchange(m_pendingPage, 0));  // beyond the end: the last page
     } catch (const engine::LayoutCancelled &) {
         ppViewer1->setModel(nullptr);
         m_pages = engine::PageModel();
@@ -344,12 +344,12 @@ void TCF_Preview7::generate()
 
 void TCF_Preview7::showPage(int page)
 {
-    if (m_generating && (page < 0 || page > ppViewer1->pageCount())) {
+    if (m_generating && page > ppViewer1->pageCount()) {
         m_pendingPage = page;
         return;
     }
     m_pendingPage = 0;
-    ppViewer1->gotoPage(page < 0 ? ppViewer1->pageCount() : page);
+    ppViewer1->gotoPage(page);
 }
 
 void TCF_Preview7::closeEvent(QCloseEvent *event)
@@ -443,7 +443,7 @@ void TCF_Preview7::NumEdit1KeyDown(const QKeyEvent *event)
         break;
     case Qt::Key_End:
         if (ctrlOnly) {
-            showPage(-1);
+            showPage(kLastPage);
             vertical->setValue(0); // its top, not the offset of the page left
         } else {
             vertical->setValue(vertical->maximum());

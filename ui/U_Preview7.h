@@ -8,6 +8,7 @@
 #include "PageModel.h"
 
 #include <QDialog>
+#include <limits>
 #include <memory>
 
 class QComboBox;
@@ -70,16 +71,18 @@ private:
     void FormShow();
     void NumEdit1KeyDown(const QKeyEvent *event);
     void generate();
-    // Shows a page (-1: the last). While the pages are laid out, one not yet
-    // there shows as soon as it is.
+    // Shows a page; a number beyond the end shows the last. While the pages
+    // are laid out, one not yet there shows as soon as it is (kLastPage: when
+    // the count is known).
     void showPage(int page);
+    static constexpr int kLastPage = std::numeric_limits<int>::max();
 
     std::unique_ptr<Ui::TCF_Preview7> ui;
     engine::Report *m_report = nullptr;
     engine::PageModel m_pages;
     bool m_generating = false;
     bool m_closeRequested = false;
-    int m_pendingPage = 0;  // asked for before it was laid out; -1: the last
+    int m_pendingPage = 0;  // asked for before it was laid out
     bool m_generationPosted = false;
     // The Esc being handled closed the zoom list, not the window.
     bool m_escClosedList = false;
