@@ -5,6 +5,7 @@
 //                [--captura FILE.png]
 
 #include "host/JanelaHospedeiro.h"
+#include "module/ProvaTela.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,14 +15,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 
 namespace {
-
-bool haTela()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 QString bibliotecaPadrao()
 {
@@ -38,17 +35,22 @@ QString bibliotecaPadrao()
 
 int main(int argc, char **argv)
 {
-    if (!haTela()) {
-        std::fputs("Sem tela disponível: este programa abre janelas. Defina DISPLAY (sessão gráfica),\n"
-                   "ou rode com xvfb-run, ou com QT_QPA_PLATFORM=offscreen para testes.\n",
-                   stderr);
-        return 2;
+    // Qt would end with an abort on a display it cannot open: say why instead.
+    std::unique_ptr<ProvaTela> prova;
+    try {
+        prova = ProvaTela::exige();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "desossa_host: %s\nEste programa abre janelas: defina DISPLAY (sessão gráfica), "
+                             "ou rode com xvfb-run, ou com QT_QPA_PLATFORM=offscreen para testes.\n",
+                     e.what());
+        return 1;
     }
     // Every date the reports read becomes a local date-time; with TZ unset the C library
     // checks the zone file again on each conversion, which doubles the load of a month.
     if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
+    prova.reset();
     QApplication::setApplicationName(QStringLiteral("Sistema da Planta"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 

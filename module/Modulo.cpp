@@ -1,11 +1,11 @@
 #include "module/Modulo.h"
 
 #include "data/Global_Library.h"
-#include "data/Error.h"
 #include "integration/DeDadosParaJSON.h"
 #include "module/AbreRelatorio.h"
 #include "module/ConfiguracaoConexao.h"
 #include "module/FabricaRelatorios.h"
+#include "module/ProvaTela.h"
 #include "module/TraducoesQt.h"
 #include "TextShaper.h"
 
@@ -13,7 +13,10 @@
 #include <QLocale>
 #include <QThread>
 #include <dlfcn.h>
+#include <memory>
 #include <stdexcept>
+#include <unistd.h>
+#include <utility>
 
 QPointer<QWidget> F_RMapeamentoDesossaV6;
 QPointer<QWidget> F_RMapeamentoDesossaV7;
@@ -25,6 +28,7 @@ struct EstadoModulo {
     QApplication *aplicacaoPropria = nullptr;
     QWidget *janelaDona = nullptr;
     bool finalizado = false;
+    void *fixacao = nullptr; // this library's own reference, held until LibExit
 };
 
 // Never destroyed by the exit handlers: a host that ends without LibExit must not
@@ -43,51 +47,37 @@ void exigeAtivo()
 }
 
 // Qt objects belong to the thread of the application object: a call from another
-// thread would find no database driver and could not touch a window.
+// thread would find no database driver and could not touch a window. Before there is
+// an application, the module would make its own on the calling thread, which only
+// the process's main thread may own.
 void exigeThreadDaAplicacao()
 {
-    if (QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool outra = app ? QThread::currentThread() != app->thread() : gettid() != getpid();
+    if (outra)
         throw std::runtime_error("O módulo de relatórios só pode ser chamado pela thread principal do programa "
                                  "(a da interface gráfica).");
 }
 
-bool haTela()
+// While the module holds a connection, windows or an application of its own, their
+// clean-up code lives in this library: a host that unloads it without LibExit must
+// not leave them to run from unmapped memory at exit. The extra reference goes at
+// LibExit, so a host that ends properly still unloads the library.
+void fixaBiblioteca()
 {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    EstadoModulo &e = estado();
+    if (e.fixacao)
+        return;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&fixaBiblioteca), &info) && info.dli_fname)
+        e.fixacao = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
 }
 
-// Qt ends the whole process when its X display cannot be opened; the host must only
-// see a failure. The display is tried first through the same library Qt uses.
-void exigeTelaX()
+void soltaBiblioteca()
 {
-    const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray tela = qgetenv("DISPLAY");
-    if ((!plataforma.isEmpty() && !plataforma.startsWith("xcb")) || tela.isEmpty())
-        return;
-    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!xcb)
-        throw std::runtime_error("A biblioteca libxcb.so.1 não está instalada: não é possível abrir a tela "
-                                 + data::Trecho(QString::fromLocal8Bit(tela)).toStdString() + ".");
-    using Conecta = void *(*)(const char *, int *);
-    using TemErro = int (*)(void *);
-    using Desconecta = void (*)(void *);
-    auto conecta = reinterpret_cast<Conecta>(dlsym(xcb, "xcb_connect"));
-    auto temErro = reinterpret_cast<TemErro>(dlsym(xcb, "xcb_connection_has_error"));
-    auto desconecta = reinterpret_cast<Desconecta>(dlsym(xcb, "xcb_disconnect"));
-    bool abriu = false;
-    if (conecta && temErro && desconecta) {
-        void *conexao = conecta(tela.constData(), nullptr);
-        abriu = conexao && temErro(conexao) == 0;
-        if (conexao)
-            desconecta(conexao);
-    }
-    dlclose(xcb);
-    if (!abriu)
-        throw std::runtime_error(QStringLiteral("Não foi possível abrir a tela \"%1\" (DISPLAY) para as janelas dos "
-                                                "relatórios: o servidor gráfico não responde ou recusou a conexão.")
-                                     .arg(data::Trecho(QString::fromLocal8Bit(tela)))
-                                     .toStdString());
+    EstadoModulo &e = estado();
+    if (void *fixacao = std::exchange(e.fixacao, nullptr))
+        dlclose(fixacao);
 }
 
 void garanteAplicacao()
@@ -97,9 +87,8 @@ void garanteAplicacao()
             throw std::runtime_error("O programa hospedeiro não tem interface gráfica para as janelas dos relatórios.");
         return;
     }
-    if (!haTela())
-        throw std::runtime_error("Não há tela disponível para as janelas dos relatórios (DISPLAY não definido).");
-    exigeTelaX();
+    // Qt ends the process when it cannot open a window; the host gets the reason instead.
+    const std::unique_ptr<ProvaTela> prova = ProvaTela::exige();
     static int argc = 1;
     static char nome[] = "relatorios_desossa";
     static char *argv[] = {nome, nullptr};
@@ -148,6 +137,7 @@ QWidget *JanelaDona()
     exigeThreadDaAplicacao();
     EstadoModulo &e = estado();
     if (!e.janelaDona) {
+        fixaBiblioteca();
         garanteAplicacao();
         CarregaTraducoesQt();
         e.janelaDona = new QWidget;
@@ -214,4 +204,5 @@ void FinalizaModulo()
     delete e.aplicacaoPropria;
     e.aplicacaoPropria = nullptr;
     e.finalizado = true;
+    soltaBiblioteca(); // the host's own reference keeps the code here until it returns
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,7 +23,11 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <cstddef>
+#include <cstring>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -86,6 +92,44 @@ bool bibliotecaMapeada()
     return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("librelatorios_desossa");
 }
 
+// Whatever platform Qt would try, a window it cannot open is a failure with a reason,
+// and no application is left behind.
+void plataformaRecusada()
+{
+    BancoDeTeste banco;
+    Modulo m;
+    confere(m.conecta(banco.textoConexao(QStringLiteral("1"))) != 0, QStringLiteral("DBSyncXE falha"));
+    confere(m.erro().startsWith(QStringLiteral("Não há tela disponível")), QStringLiteral("diz por quê: ") + m.erro());
+    confere(QCoreApplication::instance() == nullptr, QStringLiteral("nenhuma aplicação criada"));
+    confere(m.libExit() == 0, QStringLiteral("LibExit"));
+}
+
+// A display that takes connections and never answers: a listening socket nobody reads.
+void telaMuda()
+{
+    const QByteArray numero = QByteArray::number(5000 + getpid() % 4000);
+    const QByteArray caminho = "/tmp/.X11-unix/X" + numero;
+    const int escuta = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    std::memcpy(endereco.sun_path + 1, caminho.constData(), size_t(caminho.size())); // abstract name
+    const auto tamanho = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(caminho.size()));
+    confere(bind(escuta, reinterpret_cast<sockaddr *>(&endereco), tamanho) == 0 && listen(escuta, 8) == 0,
+            QStringLiteral("tela muda em :") + QString::fromLatin1(numero));
+    qputenv("DISPLAY", ":" + numero);
+    BancoDeTeste banco;
+    Modulo m;
+    QElapsedTimer relogio;
+    relogio.start();
+    confere(m.conecta(banco.textoConexao(QStringLiteral("1"))) != 0, QStringLiteral("DBSyncXE falha"));
+    confere(relogio.elapsed() < 20000, QStringLiteral("desiste em %1 ms").arg(relogio.elapsed()));
+    confere(m.erro().contains(QStringLiteral("não respondeu")) && m.erro().contains(QString::fromLatin1(numero)),
+            QStringLiteral("diz por quê: ") + m.erro());
+    confere(QCoreApplication::instance() == nullptr, QStringLiteral("nenhuma aplicação criada"));
+    confere(m.libExit() == 0, QStringLiteral("LibExit"));
+    close(escuta);
+}
+
 // The fixture's user may use company 2 only.
 void soEmpresa2(const BancoDeTeste &banco)
 {
@@ -95,6 +139,58 @@ void soEmpresa2(const BancoDeTeste &banco)
 const std::map<std::string, std::function<void()>> &casos()
 {
     static const std::map<std::string, std::function<void()>> c = {
+        {"wayland_morta", plataformaRecusada},
+        {"xcb_sem_display", plataformaRecusada},
+        {"linuxfb", plataformaRecusada},
+        {"eglfs", plataformaRecusada},
+        {"plataforma_inventada", plataformaRecusada},
+        {"tela_muda", telaMuda},
+        {"descarrega_sem_libexit",
+         [] {
+             BancoDeTeste banco;
+             Modulo m;
+             confere(m.conecta(banco.textoConexao(QStringLiteral("1"))) == 0, QStringLiteral("DBSyncXE: ") + m.erro());
+             m.descarrega(); // dlclose without LibExit, then the process ends
+             confere(bibliotecaMapeada(), QStringLiteral("segue carregada enquanto tem a conexão"));
+         }},
+        {"primeira_chamada_de_outra_thread",
+         [] {
+             BancoDeTeste banco;
+             Modulo m;
+             const QString texto = banco.textoConexao(QStringLiteral("1"));
+             int status = 0;
+             QString mensagem;
+             std::thread([&] {
+                 status = m.conecta(texto);
+                 mensagem = m.erro();
+             }).join();
+             confere(status != 0 && mensagem.contains(QStringLiteral("thread")),
+                     QStringLiteral("DBSyncXE de outra thread recusado: ") + mensagem);
+             confere(QCoreApplication::instance() == nullptr, QStringLiteral("nenhuma aplicação criada na outra thread"));
+             confere(m.conecta(texto) == 0, QStringLiteral("a thread principal conecta depois: ") + m.erro());
+             confere(m.setEmpresa(2) == 0, QStringLiteral("SetEmpresa: ") + m.erro());
+             confere(m.libExit() == 0, QStringLiteral("LibExit: ") + m.erro());
+         }},
+        {"ciclos",
+         [] {
+             alarm(600);
+             BancoDeTeste banco;
+             const QString texto = banco.textoConexao(QStringLiteral("1"));
+             int feitos = 0;
+             for (int ciclo = 1; ciclo <= 50; ++ciclo) {
+                 Modulo m;
+                 const bool conectou = m.conecta(texto) == 0;
+                 const QString erro = m.erro();
+                 const bool saiu = m.libExit() == 0;
+                 m.descarrega();
+                 if (!conectou || !saiu || bibliotecaMapeada()) {
+                     confere(false, QStringLiteral("ciclo %1: %2").arg(ciclo).arg(erro));
+                     break;
+                 }
+                 ++feitos;
+             }
+             confere(feitos == 50, QStringLiteral("%1 ciclos de 50").arg(feitos));
+         }},
         {"tela_inexistente",
          [] {
              BancoDeTeste banco;
@@ -348,6 +444,14 @@ TEST_P(Fronteira, HospedeiroTerminaLimpoComAMensagem)
 
 const std::map<std::string, std::string> kOffscreen{{"QT_QPA_PLATFORM", "offscreen"}};
 
+// Only the variables named decide the platform; the rest of the session's are gone.
+std::map<std::string, std::string> semTela(std::map<std::string, std::string> ambiente)
+{
+    for (const char *v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        ambiente.emplace(v, "<sem>");
+    return ambiente;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Casos, Fronteira,
     ::testing::Values(Caso{"tela_inexistente", {{"QT_QPA_PLATFORM", "<sem>"}, {"DISPLAY", ":199"}, {"WAYLAND_DISPLAY", "<sem>"}}},
@@ -356,8 +460,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"janela_nao_modal_que_falha", kOffscreen}, Caso{"outra_thread", kOffscreen},
                       Caso{"empresas_permitidas", kOffscreen}, Caso{"driver_errado", kOffscreen},
                       Caso{"servidor_enorme", kOffscreen}, Caso{"banco_corrompido", kOffscreen},
-                      Caso{"banco_bloqueado", kOffscreen}),
+                      Caso{"banco_bloqueado", kOffscreen}, Caso{"descarrega_sem_libexit", kOffscreen},
+                      Caso{"primeira_chamada_de_outra_thread", kOffscreen},
+                      Caso{"wayland_morta", semTela({{"WAYLAND_DISPLAY", "wl-dead"}})},
+                      Caso{"xcb_sem_display", semTela({{"QT_QPA_PLATFORM", "xcb"}})},
+                      Caso{"linuxfb", semTela({{"QT_QPA_PLATFORM", "linuxfb"}})},
+                      Caso{"eglfs", semTela({{"QT_QPA_PLATFORM", "eglfs"}})},
+                      Caso{"plataforma_inventada", semTela({{"QT_QPA_PLATFORM", "nenhuma;tambem-nao"}})},
+                      Caso{"tela_muda", semTela({})}),
     [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nome); });
+
+// An X server started with its default reset restarts whenever its last client
+// leaves: fifty load, DBSyncXE, LibExit, unload cycles on it, as a host repeats them.
+TEST(Xvfb, CinquentaCiclosComOServidorQueReinicia)
+{
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1024x768x24")});
+    if (!xvfb.waitForStarted(10000))
+        GTEST_SKIP() << "Xvfb não instalado";
+    QByteArray numero;
+    while (!numero.contains('\n') && xvfb.waitForReadyRead(30000))
+        numero += xvfb.readAllStandardOutput();
+    ASSERT_FALSE(numero.trimmed().isEmpty()) << "Xvfb sem número de tela";
+    const Fim fim = roda({g_programa, "--caso", "ciclos"},
+                         semTela({{"DISPLAY", ":" + numero.trimmed().toStdString()}}));
+    xvfb.terminate();
+    xvfb.waitForFinished(10000);
+    EXPECT_TRUE(fim.limpo()) << fim.como().toStdString() << "\n" << fim.saida.toStdString();
+    EXPECT_FALSE(fim.saida.contains(QStringLiteral("FALHA"))) << fim.saida.toStdString();
+}
 
 // The stand-in host's capture run is unattended: a failed connection ends it with
 // the message instead of a box that waits for a user.
