@@ -4,6 +4,7 @@
 
 #ifdef DESOSSA_WITH_DB
 #include "db/EmbeddedDatabase.h"
+#include "db/FileFailure.h"
 #endif
 
 #include <QSqlError>
@@ -98,6 +99,14 @@ QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &s
     }
 }
 
+QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    const QString file = ok ? db::fileFailure(code, connection.databaseName()) : QString();
+    return file.isEmpty() ? text : file;
+}
+
 double toDayNumber(const QDateTime &value) { return db::toDayNumber(value); }
 QDateTime fromDayNumber(double dayNumber) { return db::fromDayNumber(dayNumber); }
 
@@ -121,6 +130,8 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &,
 }
 
 QStringList declaredColumnTypes(const QSqlDatabase &, const QString &) { return {}; }
+
+QString runFailure(const QSqlDatabase &, const QSqlError &, const QString &text) { return text; }
 
 namespace {
 const QDateTime kEpoch(QDate(1899, 12, 30), QTime(0, 0));

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ Translated translate(const QString &oracleSql, const KnownNumbers &known = {});
 void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
                  const QString &password);
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);
+// The message of a failed statement on the embedded database: a failure of the file
+// itself in Portuguese with the file's name, anything else as the database said it.
+QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text);
 double toDayNumber(const QDateTime &value);
 QDateTime fromDayNumber(double dayNumber);
 

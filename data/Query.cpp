@@ -276,10 +276,14 @@ void Query::run(bool withResult)
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    const auto failure = [&](const QSqlError &error) {
+        const QString text = errorText(error, oracle);
+        return sqlite ? dialect::runFailure(db, error, text) : text;
+    };
     if (!sqlite)
         q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(sql))
-        throw DatabaseError(errorText(q.lastError(), oracle));
+        throw DatabaseError(failure(q.lastError()));
     for (int i = 0; i < order.size(); ++i) {
         const Parameter *p = findParam(order.at(i));
         const QVariant v = p ? boundValue(*p, sqlite) : QVariant();
@@ -289,7 +293,7 @@ void Query::run(bool withResult)
             q.bindValue(QLatin1Char(':') + order.at(i), v);
     }
     if (!q.exec())
-        throw DatabaseError(errorText(q.lastError(), oracle));
+        throw DatabaseError(failure(q.lastError()));
 
     if (!withResult) {
         m_rowsAffected = q.numRowsAffected();
@@ -368,6 +372,12 @@ void Query::run(bool withResult)
                 row[c] = DataSet::convert(v, type);
             }
         }
+    }
+    // A row that could not be read ends the result early: that is a failure, not the end.
+    if (q.lastError().isValid()) {
+        const QString message = failure(q.lastError());
+        close();
+        throw DatabaseError(message);
     }
     for (int c : undecided)
         m_dataSet.setFieldType(c, types[size_t(c)] == FieldType::Unknown ? FieldType::Text : types[size_t(c)]);

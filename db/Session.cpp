@@ -2,6 +2,7 @@
 // reading the declared types of a statement's columns.
 
 #include "EmbeddedDatabase.h"
+#include "FileFailure.h"
 #include "OracleFormat.h"
 #include "Passwords.h"
 #include "Schema.h"
@@ -95,7 +96,21 @@ void exec(sqlite3 *h, const QString &sql)
 // gets that in Portuguese, with the file's name.
 QString openFailure(sqlite3 *h, const QString &path, const QString &message)
 {
-    switch (sqlite3_errcode(h)) {
+    const int code = sqlite3_errcode(h);
+    if (const QString file = fileFailure(code, path); !file.isEmpty())
+        return file;
+    if (code == SQLITE_ERROR && message.startsWith(QLatin1String("no such table")))
+        return QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(path);
+    return QStringLiteral("Não foi possível abrir o banco %1: %2").arg(path, message);
+}
+
+const QString kLoginRefused = QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado");
+
+} // namespace
+
+QString fileFailure(int sqliteCode, const QString &path)
+{
+    switch (sqliteCode & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return QStringLiteral("O arquivo %1 não é um banco de dados válido ou está corrompido.").arg(path);
@@ -106,19 +121,16 @@ QString openFailure(sqlite3 *h, const QString &path, const QString &message)
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("Sem permissão para abrir o banco %1.").arg(path);
-    case SQLITE_ERROR:
-        if (message.startsWith(QLatin1String("no such table")))
-            return QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(path);
-        break;
+    case SQLITE_IOERR:
+        return QStringLiteral("Erro de leitura ou gravação no arquivo do banco %1.").arg(path);
+    case SQLITE_FULL:
+        return QStringLiteral("Disco cheio: não há espaço para o banco %1.").arg(path);
+    case SQLITE_NOMEM:
+        return QStringLiteral("Memória insuficiente para ler o banco %1.").arg(path);
     default:
-        break;
+        return {};
     }
-    return QStringLiteral("Não foi possível abrir o banco %1: %2").arg(path, message);
 }
-
-const QString kLoginRefused = QStringLiteral("ORA-01017: nome de usuário/senha inválido; logon negado");
-
-} // namespace
 
 void openSession(QSqlDatabase &connection, const QString &path, const QString &user, const QString &password)
 {
@@ -147,14 +159,14 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
         registerHostRoutines(h, state);
         std::vector<std::vector<QVariant>> rows;
         try {
-            // Report statements read large joins: a bigger page cache and memory-mapped reads,
-            // the map bounded so that a month's scan does not count the whole file as the
-            // report's memory (a larger map bought no speed on the benchmark-scale database).
+            // Report statements read large joins: a bigger page cache. No memory-mapped
+            // reads: a file cut short while a statement reads it would end the process
+            // with SIGBUS instead of a "corrupted" error.
             // Every join column the reports use has an index; without them the planner is
             // tempted by automatic indexes into putting the small tables outermost, and the
             // report joins then repeat the whole weighing scan once per small-table row.
             exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
-                                   "PRAGMA mmap_size = 67108864; PRAGMA temp_store = MEMORY; "
+                                   "PRAGMA mmap_size = 0; PRAGMA temp_store = MEMORY; "
                                    "PRAGMA automatic_index = OFF;"));
             exec(h, sessionStatements());
             rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"),
