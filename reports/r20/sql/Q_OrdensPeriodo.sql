@@ -5,4 +5,8 @@ select distinct l.id_tabela_pcp
    and (:filtrar_data_producao = 0 or l.data_producao between :data_producao_inicial and :data_producao_final)
    and (:filtrar_data_abate = 0 or l.data_abate between :data_abate_inicial and :data_abate_final)
    and l.id_tabela_pcp is not null
+   and l.id_tabela_pcp in (select tp.id_tabela_pcp
+                             from VELTO_PCP.TABELA_PCP tp
+                             join VELTO_PCP.LINHA_PRODUCAO lp on lp.id_linha_producao = tp.id_linha_producao
+                            where lp.codigo_empresa in (select ep.codigo_empresa from VELTO.EMPRESAS_PERMITIDAS ep))
  order by l.id_tabela_pcp

@@ -47,6 +47,7 @@ select /*PRG #7867*/ X.*
            and LP.TIPO_PROCESSO = 'D'
            and (:CODIGO_PRODUTO = 0 or P.CODIGO_PRODUTO = :CODIGO_PRODUTO)
            and (:ID_LINHA_PRODUCAO = 0 or LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
+           and LP.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP)
            and (:filtrar_data_producao = 0 or L.DATA_PRODUCAO between :data_inicial and :data_final)
            and (:filtrar_data_abate = 0 or L.DATA_ABATE between :data_abate_inicial and :data_abate_final)
            and (:filtrar_tipo_peca = 0
@@ -93,5 +94,6 @@ select /*PRG #7867*/ X.*
           join VELTO_VEN.PRODUTO p on p.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO
           join VELTO_PCP.GRUPO g on g.ID_GRUPO = p.ID_GRUPO
           join VELTO_PCP.FAMILIA f on g.ID_FAMILIA = f.ID_FAMILIA
-         where tp.ID_TABELA_PCP in (select C4.NUMERO from VELTO.CLAUSULA_IN C4 where C4.CHAVE = 4)) X
+         where tp.ID_TABELA_PCP in (select C4.NUMERO from VELTO.CLAUSULA_IN C4 where C4.CHAVE = 4)
+           and LP.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP)) X
  order by X.OP, X.DATA_PRODUCAO, X.PRIORIDADE, X.HABILITACAO, X.DESTINO, X.CODIGO_PRODUTO
