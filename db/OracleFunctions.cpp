@@ -296,6 +296,13 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
+    // Oracle cuts a VARCHAR2 result at its limit; an error here rather than another answer.
+    if (n > 4000) {
+        resultError(ctx, QStringLiteral("O banco embutido não calcula %1 com mais de 4000 caracteres (pedido: %2).")
+                             .arg(Left ? QLatin1String("LPAD") : QLatin1String("RPAD"))
+                             .arg(n));
+        return;
+    }
     if (s.size() >= n) {
         resultText(ctx, s.left(n));
         return;
@@ -351,7 +358,13 @@ void addMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const QDateTime dt = fromDayNumber(valueNumber(argv[0]));
     const QDate d = dt.date();
-    QDate moved = d.addMonths(int(valueNumber(argv[1])));
+    const double meses = std::trunc(valueNumber(argv[1]));
+    const double ano = d.year() + std::floor((d.month() - 1 + meses) / 12);
+    if (!std::isfinite(meses) || ano < -4712 || ano > 9999) {
+        resultError(ctx, QStringLiteral("ORA-01841: o ano (completo) deve estar entre -4713 e +9999, e não ser 0"));
+        return;
+    }
+    QDate moved = d.addMonths(int(meses));
     if (d.day() == d.daysInMonth()) moved = QDate(moved.year(), moved.month(), moved.daysInMonth());
     resultNumber(ctx, toDayNumber(QDateTime(moved, dt.time())));
 }

@@ -235,6 +235,13 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
         {"SELECT NVL((SELECT X FROM " + twoRows + " WHERE X = 3), 0) FROM DUAL", "0"},
         {"SELECT (SELECT MAX(X) FROM " + twoRows + ") FROM DUAL", "2"},
         {"SELECT COUNT(*) FROM DUAL WHERE 2 IN (SELECT X FROM " + twoRows + ")", "1"},
+        // results beyond what Oracle gives: an error, not another answer
+        {"SELECT LENGTH(RPAD('x', 4000, 'y')) FROM DUAL", "4000"},
+        {"SELECT RPAD('x', 1.5e9) FROM DUAL", "4000 caracteres"},
+        {"SELECT LPAD('x', 4001) FROM DUAL", "4000 caracteres"},
+        {"SELECT TO_CHAR(ADD_MONTHS(DATE '2026-01-31', 1), 'DD/MM/YYYY') FROM DUAL", "28/02/2026"},
+        {"SELECT ADD_MONTHS(DATE '2026-01-31', 2147483647) FROM DUAL", "ORA-01841"},
+        {"SELECT ADD_MONTHS(DATE '2026-01-31', -2147483647) FROM DUAL", "ORA-01841"},
         // set operators
         {"SELECT 1 FROM DUAL MINUS SELECT 1 FROM DUAL", "<no row>"},
         {"SELECT 1 FROM DUAL INTERSECT SELECT 2 FROM DUAL", "<no row>"},
