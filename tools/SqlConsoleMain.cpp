@@ -8,7 +8,7 @@
 // chooses for it. Numeric parameters decide the switches they guard, as in the module.
 //
 // The login and role passwords come from the configuration file (or, for the
-// login, from DESOSSA_SENHA), never from the command line.
+// login, from DESOSSA_PASSWORD), never from the command line.
 
 #include "DemoConfig.h"
 #include "EmbeddedDatabase.h"
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     p.addHelpOption();
     p.addOption({QStringLiteral("config"), QStringLiteral("Arquivo de configuração."), QStringLiteral("arquivo"), QStringLiteral("config/demo.ini")});
     p.addOption({QStringLiteral("banco"), QStringLiteral("Arquivo do banco (padrão: [conexao] banco)."), QStringLiteral("arquivo")});
-    p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário (padrão: [conexao] usuario; senha em DESOSSA_SENHA)."), QStringLiteral("nome")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário (padrão: [conexao] usuario; senha em DESOSSA_PASSWORD)."), QStringLiteral("nome")});
     p.addOption({QStringLiteral("empresa"), QStringLiteral("Empresa atual da sessão."), QStringLiteral("n")});
     p.addOption({QStringLiteral("param"), QStringLiteral("Parâmetro NOME=VALOR (datas dd/mm/aaaa [hh:mm:ss])."), QStringLiteral("NOME=VALOR")});
     p.addOption({QStringLiteral("traducao"), QStringLiteral("Mostra a instrução traduzida para o SQLite, sem executá-la.")});
@@ -148,9 +148,9 @@ int main(int argc, char **argv)
         QString user = config.user, password = config.password;
         if (p.isSet(QStringLiteral("usuario")) && p.value(QStringLiteral("usuario")).compare(config.user, Qt::CaseInsensitive) != 0) {
             user = p.value(QStringLiteral("usuario"));
-            password = qEnvironmentVariable("DESOSSA_SENHA");
-        } else if (qEnvironmentVariableIsSet("DESOSSA_SENHA")) {
-            password = qEnvironmentVariable("DESOSSA_SENHA");
+            password = userPasswordFromEnvironment().value_or(QString());
+        } else if (std::optional<QString> doAmbiente = userPasswordFromEnvironment()) {
+            password = *doAmbiente;
         }
         QString sql = p.positionalArguments().join(u' ');
         if (sql.trimmed().isEmpty()) sql = QTextStream(stdin).readAll();

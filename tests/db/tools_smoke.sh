@@ -14,4 +14,11 @@ expected=$'SIGLA,MEIO_DIA,DATA_REF,TEXTO\nMI,15/12/2026 12:00,15/12/2026 00:00:0
 # a statement the adapter cannot run fails with a message and a non-zero status
 if "$bin/desossa_sql" --config "$config" --banco "$dir/demo.db" "SELECT ROWNUM FROM DUAL" 2> "$dir/erro.txt"; then exit 1; fi
 grep -q "ROWNUM" "$dir/erro.txt"
+# the user's password: DESOSSA_PASSWORD as in every program; the former name still works, with a notice
+sessao="SELECT USER FROM DUAL"
+senha=$(sed -n '/^\[usuario_consulta\]/,/^\[/s/^senha=//p' "$config")
+[ "$(env -u DESOSSA_SENHA DESOSSA_PASSWORD=$senha "$bin/desossa_sql" --config "$config" --banco "$dir/demo.db" --usuario CONSULTA --empresa 2 "$sessao" 2> "$dir/aviso.txt")" = $'USER\nCONSULTA' ]
+[ ! -s "$dir/aviso.txt" ]
+[ "$(env -u DESOSSA_PASSWORD DESOSSA_SENHA=$senha "$bin/desossa_sql" --config "$config" --banco "$dir/demo.db" --usuario CONSULTA --empresa 2 "$sessao" 2> "$dir/aviso.txt")" = $'USER\nCONSULTA' ]
+grep -q "DESOSSA_PASSWORD" "$dir/aviso.txt"
 echo "ok"

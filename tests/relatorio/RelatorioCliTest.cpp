@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using baser13::Banco;
 
@@ -59,7 +60,8 @@ protected:
     }
 
     // The program as a user runs it: the password in the environment.
-    Resultado roda(QStringList args, const QString &senha = Banco::senhaUsuario())
+    Resultado roda(QStringList args, const QString &senha = Banco::senhaUsuario(),
+                   const QList<std::pair<QString, QString>> &ambiente = {})
     {
         if (!args.contains("--config"))
             args << "--config" << config;
@@ -67,6 +69,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DESOSSA_PASSWORD", senha);
         env.remove("DESOSSA_CONFIG");
+        for (const auto &[nome, valor] : ambiente)
+            env.insert(nome, valor);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(DESOSSA_RELATORIO_EXE), args);
         p.closeWriteChannel();
@@ -326,6 +330,8 @@ TEST_F(RelatorioCli, ArgumentosInvalidosEFalhasNaoDeixamArquivo)
         {{"r13v7", "--abate", "02/03/2026:01/03/2026", "--saida", saida}, 2, "--abate: o fim do período (01/03/2026) é anterior ao início (02/03/2026)"},
         {{"r13v7", "--desossa", "10/03/2026 18:00:10/03/2026 06:00", "--saida", saida}, 2, "--desossa: o fim do período"},
         {{"r13v7", "--op", "5001,abc", "--saida", saida}, 2, "--op: 'abc' não é um número de ordem de produção"},
+        {{"r13v7", "--op", "-5001", "--saida", saida}, 2, "--op: '-5001' não é um número de ordem de produção"},
+        {{"r13v7", "--linha", "999999999", "--saida", saida}, 2, "--linha: linha de produção 999999999 não encontrada"},
         {{"r13v7", "--linha", "1"}, 2, "--saida: informe o arquivo"},
         {{"r13v7", "--saida", pasta.filePath("R13.txt")}, 2, "--saida: extensão de"},
         {{"r13v7", "--linha", "1", "--xyz", "--saida", saida}, 2, "--xyz: opção desconhecida"},
@@ -371,6 +377,101 @@ TEST_F(RelatorioCli, ArquivoExistenteSobreviveAFalhaESoMudaNoSucesso)
     EXPECT_EQ(roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", saida}).status, 0);
     EXPECT_TRUE(conteudo().startsWith("PK")); // a zip, the spreadsheet
     EXPECT_EQ(arquivos(), QStringList({"R13.xlsx"}));
+}
+
+// A destination that names a FIFO or a device (directly or through a link) is not
+// replaced by a file: the run is refused and the node stays what it was.
+TEST_F(RelatorioCli, DestinoQueNaoEArquivoComumERecusado)
+{
+    const struct {
+        const char *nome;
+        std::function<bool(const QString &)> cria;
+    } casos[] = {
+        {"fifo.pdf", [](const QString &c) { return mkfifo(QFile::encodeName(c).constData(), 0600) == 0; }},
+        {"nulldev.csv", [](const QString &c) { return QFile::link("/dev/null", c); }},
+        {"nulldev.png", [](const QString &c) { return QFile::link("/dev/null", c); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString saida = pasta.filePath(c.nome);
+        ASSERT_TRUE(c.cria(saida));
+        struct stat antes {};
+        ASSERT_EQ(stat(QFile::encodeName(saida).constData(), &antes), 0);
+        const Resultado r = roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", saida});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.erro.contains("não é um arquivo comum")) << r.erro.toStdString();
+        struct stat depois {};
+        ASSERT_EQ(stat(QFile::encodeName(saida).constData(), &depois), 0);
+        EXPECT_EQ(depois.st_mode, antes.st_mode);
+        EXPECT_EQ(depois.st_ino, antes.st_ino);
+        QStringList outros = arquivos();
+        outros.removeAll(c.nome);
+        EXPECT_EQ(outros, QStringList()) << "nothing written beside it";
+        QFile::remove(saida);
+    }
+}
+
+// The configuration's company must be a number; an empty password variable does not
+// hide the file's password.
+TEST_F(RelatorioCli, EmpresaDaConfiguracaoESenhaVazia)
+{
+    QFile original(config);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(original.readAll());
+    original.close();
+    auto variante = [&](const QString &nome, const QString &conteudo) {
+        const QString arquivo = pasta.filePath(nome);
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo.toUtf8());
+        return arquivo;
+    };
+    const QString saida = pasta.filePath("R13.csv");
+    const QString letras = variante("letras.ini", QString(texto).replace("empresa_padrao=1", "empresa_padrao=abc"));
+    Resultado r = roda({"r13v7", "--linha", "1", "--abate", "todas", "--config", letras, "--saida", saida});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.erro.contains("empresa_padrao")) << r.erro.toStdString();
+    EXPECT_FALSE(QFile::exists(saida));
+
+    const QString comSenha = variante("com_senha.ini", QString(texto).replace(
+        "[conexao]\n", "[conexao]\nsenha=" + Banco::senhaUsuario() + "\n"));
+    r = roda({"r13v7", "--linha", "1", "--abate", "todas", "--config", comSenha, "--saida", saida}, QString());
+    EXPECT_EQ(r.status, 0) << r.erro.toStdString();
+    EXPECT_TRUE(QFile::exists(saida));
+}
+
+// A name as long as the file system allows is the user's to choose.
+TEST_F(RelatorioCli, NomeDeArquivoNoLimite)
+{
+    for (const char *ext : {".csv", ".pdf", ".png"}) {
+        SCOPED_TRACE(ext);
+        const QString nome = QString(254 - 4 - (QString(ext) == ".png" ? 2 : 0), QLatin1Char('r')) + ext;
+        const Resultado r = roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", pasta.filePath(nome)});
+        EXPECT_EQ(r.status, 0) << r.erro.toStdString();
+        const QStringList escritos = arquivos();
+        ASSERT_EQ(escritos.size(), 1);
+        EXPECT_EQ(escritos.first().size(), 254);
+        QFile::remove(pasta.filePath(escritos.first()));
+    }
+}
+
+// The program never opens a window: whatever platform the session names, it writes.
+TEST_F(RelatorioCli, PlataformaHerdadaNaoImpedeARodada)
+{
+    const QList<QList<std::pair<QString, QString>>> ambientes = {
+        {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wl-dead"}},
+        {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":197"}},
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":197"}},
+    };
+    for (const auto &ambiente : ambientes) {
+        SCOPED_TRACE(ambiente.first().second.toStdString());
+        const QString saida = pasta.filePath("R13.pdf");
+        const Resultado r = roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", saida},
+                                 Banco::senhaUsuario(), ambiente);
+        EXPECT_EQ(r.status, 0) << r.erro.toStdString();
+        EXPECT_TRUE(QFile::exists(saida));
+        QFile::remove(saida);
+    }
 }
 
 TEST_F(RelatorioCli, AjudaListaCadaOpcaoComExemplo)

@@ -110,8 +110,8 @@ QStringList LeListaNumeros(const QString &opcao, const QString &texto)
     for (const QString &parte : texto.split(QLatin1Char(','))) {
         const QString t = parte.trimmed();
         bool ok = false;
-        t.toInt(&ok);
-        if (!ok)
+        // OP numbers are positive, as every other code
+        if (t.toInt(&ok) < 0 || !ok)
             throw ErroArgumento(
                 QStringLiteral("%1: '%2' não é um número de ordem de produção").arg(opcao, t.isEmpty() ? parte : t));
         r << t;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <new>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -44,8 +45,8 @@ QString configPadrao()
 // program reads it), or a prompt on the terminal without echo. Never an argument.
 QString senhaDoUsuario(const DemoConfig &config)
 {
-    if (qEnvironmentVariableIsSet("DESOSSA_PASSWORD"))
-        return qEnvironmentVariable("DESOSSA_PASSWORD");
+    if (std::optional<QString> doAmbiente = userPasswordFromEnvironment())
+        return *doAmbiente;
     if (!config.password.isEmpty())
         return config.password;
     std::FILE *tty = std::fopen("/dev/tty", "r+");
@@ -86,6 +87,10 @@ void conecta(const QString &arquivoConfig)
     const DemoConfig config = DemoConfig::read(arquivoConfig);
     if (config.database.isEmpty() || config.user.isEmpty())
         throw ErroArgumento(QStringLiteral("--config: '%1' não tem [conexao] banco e usuario").arg(arquivoConfig));
+    if (!config.companyValid)
+        throw ErroArgumento(QStringLiteral("--config: [conexao] empresa_padrao de '%1' não é um código de empresa "
+                                           "(um número inteiro)")
+                                .arg(arquivoConfig));
     ConfiguracaoConexao c;
     c.servidor = config.database;
     c.usuario = config.user;
@@ -250,6 +255,10 @@ int Executa(const QStringList &args, std::FILE *erro, bool terminal)
         return 130;
     } catch (const data::DatabaseError &e) {
         mensagem(QStringLiteral("erro do banco de dados: %1").arg(e.message()));
+        return 1;
+    } catch (const std::bad_alloc &) {
+        mensagem(QStringLiteral("memória insuficiente para este relatório; escolha um período menor; "
+                                "nenhum arquivo foi alterado"));
         return 1;
     } catch (const std::exception &e) {
         mensagem(QString::fromUtf8(e.what()));

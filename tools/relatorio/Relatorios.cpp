@@ -29,7 +29,7 @@ QString TextoLinhaListada(const QString &instrucao, double linha)
             return linhas.fieldByName(QStringLiteral("DESCRICAO")).asString();
     throw ErroArgumento(linha == 0 ? QStringLiteral("--linha: nenhuma linha de produção disponível para o usuário")
                                    : QStringLiteral("--linha: linha de produção %1 não encontrada entre as "
-                                                    "linhas que o usuário pode ver").arg(linha));
+                                                    "linhas que o usuário pode ver").arg(qlonglong(linha)));
 }
 
 } // namespace cli

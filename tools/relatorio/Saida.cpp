@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace cli {
 
@@ -43,6 +47,21 @@ bool FormatoDePaginas(Formato formato)
     return false;
 }
 
+namespace {
+
+// A rename would put a regular file in the place of a FIFO, a device or a socket
+// that a destination names (directly or through a link): refuse and leave it alone.
+void exigeArquivoComum(const QString &destino)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(destino).constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        throw ErroSaida(QStringLiteral("--saida: '%1' não é um arquivo comum (FIFO, dispositivo ou socket); "
+                                       "nada foi gravado")
+                            .arg(destino));
+}
+
+} // namespace
+
 ArquivoSaida::ArquivoSaida(const QString &destino) : m_destino(QFileInfo(destino).absoluteFilePath())
 {
     const QString pasta = QFileInfo(m_destino).absolutePath();
@@ -50,6 +69,7 @@ ArquivoSaida::ArquivoSaida(const QString &destino) : m_destino(QFileInfo(destino
         throw ErroSaida(QStringLiteral("--saida: a pasta '%1' não existe").arg(pasta));
     if (QFileInfo(m_destino).isDir())
         throw ErroSaida(QStringLiteral("--saida: '%1' é uma pasta").arg(m_destino));
+    exigeArquivoComum(m_destino);
     // Beside the destination, so that the final rename stays on one file system.
     m_pasta = std::make_unique<QTemporaryDir>(QDir(pasta).filePath(QStringLiteral(".desossa_relatorio-XXXXXX")));
     if (!m_pasta->isValid())
@@ -60,7 +80,8 @@ ArquivoSaida::~ArquivoSaida() = default;
 
 QString ArquivoSaida::temporario(const QString &final)
 {
-    const QString t = m_pasta->filePath(QStringLiteral("%1-%2").arg(m_arquivos.size()).arg(QFileInfo(final).fileName()));
+    // A short name: the destination's own may already be as long as a name can be.
+    const QString t = m_pasta->filePath(QStringLiteral("%1.%2").arg(m_arquivos.size()).arg(QFileInfo(final).suffix()));
     m_arquivos.emplace_back(t, final);
     return t;
 }
@@ -68,6 +89,19 @@ QString ArquivoSaida::temporario(const QString &final)
 QStringList ArquivoSaida::commit()
 {
     QStringList r;
+    for (const auto &[temporario, final] : m_arquivos) {
+        exigeArquivoComum(final);
+        // On disk before the rename, or a crash could leave an empty file in its place.
+        const int fd = ::open(QFile::encodeName(temporario).constData(), O_RDONLY | O_CLOEXEC);
+        const bool gravado = fd >= 0 && ::fdatasync(fd) == 0;
+        const int erro = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!gravado)
+            throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2")
+                                .arg(final, erro == ENOSPC || erro == EDQUOT ? QStringLiteral("o disco está cheio")
+                                                                             : QString::fromLocal8Bit(std::strerror(erro))));
+    }
     for (const auto &[temporario, final] : m_arquivos) {
         if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0)
             throw ErroSaida(QStringLiteral("--saida: não foi possível gravar '%1': %2")
@@ -80,10 +114,21 @@ QStringList ArquivoSaida::commit()
 
 namespace {
 
+// A writer's failure; on a full disk the libraries give no common word for it, so
+// the file system is asked.
+ErroSaida falhaDeGravacao(const QString &arquivo, const QString &detalhe)
+{
+    struct statvfs livre {};
+    const bool cheio = ::statvfs(QFile::encodeName(QFileInfo(arquivo).absolutePath()).constData(), &livre) == 0
+                       && (livre.f_bavail == 0 || livre.f_bfree == 0);
+    return ErroSaida(QStringLiteral("não foi possível gravar '%1': %2")
+                         .arg(arquivo, cheio ? QStringLiteral("o disco está cheio") : detalhe));
+}
+
 void confere(const engine::ExportResult &r, const QString &arquivo)
 {
     if (!r.ok())
-        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(arquivo, r.message));
+        throw falhaDeGravacao(arquivo, r.message);
 }
 
 QDateTime comoDataHora(const QVariant &v)
@@ -224,8 +269,7 @@ void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, 
         worksheet_autofilter(folha, 0, 0, lxw_row_t(linhas.recordCount()), lxw_col_t(colunas.size() - 1));
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
-        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2")
-                            .arg(saida.destino(), QString::fromUtf8(lxw_strerror(erro))));
+        throw falhaDeGravacao(saida.destino(), QString::fromUtf8(lxw_strerror(erro)));
 }
 
 void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
@@ -247,7 +291,7 @@ void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, A
         if (!fim && bloco.size() < (1 << 20))
             return;
         if (f.write(bloco) != bloco.size())
-            throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(saida.destino(), f.errorString()));
+            throw falhaDeGravacao(saida.destino(), f.errorString());
         bloco.clear();
     };
     QStringList celulas;
@@ -268,7 +312,7 @@ void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, A
     }
     escreveBloco(true);
     if (!f.flush())
-        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(saida.destino(), f.errorString()));
+        throw falhaDeGravacao(saida.destino(), f.errorString());
     f.close();
 }
 

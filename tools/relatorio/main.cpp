@@ -26,9 +26,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("DESOSSA_DEPURA"))
         qInstallMessageHandler(soErrosGraves);
-    // Fonts and images need a GUI application, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fonts and images need a GUI application, never a display: an inherited platform
+    // (a dead display, a Wayland session) must not stop a nightly run.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every date read becomes a local date-time; a named zone file is read once.
     if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
