@@ -92,6 +92,18 @@ bool bibliotecaMapeada()
     return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("librelatorios_desossa");
 }
 
+void recusadoEmOutraThread(Modulo &m, const QString &texto)
+{
+    int status = 0;
+    QString mensagem;
+    std::thread([&] {
+        status = m.conecta(texto);
+        mensagem = m.erro();
+    }).join();
+    confere(status != 0 && mensagem.contains(QStringLiteral("thread")),
+            QStringLiteral("DBSyncXE de outra thread recusado: ") + mensagem);
+}
+
 // Whatever platform Qt would try, a window it cannot open is a failure with a reason,
 // and no application is left behind.
 void plataformaRecusada()
@@ -158,14 +170,7 @@ const std::map<std::string, std::function<void()>> &casos()
              BancoDeTeste banco;
              Modulo m;
              const QString texto = banco.textoConexao(QStringLiteral("1"));
-             int status = 0;
-             QString mensagem;
-             std::thread([&] {
-                 status = m.conecta(texto);
-                 mensagem = m.erro();
-             }).join();
-             confere(status != 0 && mensagem.contains(QStringLiteral("thread")),
-                     QStringLiteral("DBSyncXE de outra thread recusado: ") + mensagem);
+             recusadoEmOutraThread(m, texto);
              confere(QCoreApplication::instance() == nullptr, QStringLiteral("nenhuma aplicação criada na outra thread"));
              confere(m.conecta(texto) == 0, QStringLiteral("a thread principal conecta depois: ") + m.erro());
              confere(m.setEmpresa(2) == 0, QStringLiteral("SetEmpresa: ") + m.erro());
@@ -263,14 +268,7 @@ const std::map<std::string, std::function<void()>> &casos()
              Modulo m;
              const QString texto = banco.textoConexao(QStringLiteral("1"));
              confere(m.conecta(texto) == 0, QStringLiteral("DBSyncXE na thread principal: ") + m.erro());
-             int status = 0;
-             QString mensagem;
-             std::thread([&] {
-                 status = m.conecta(texto);
-                 mensagem = m.erro();
-             }).join();
-             confere(status != 0 && mensagem.contains(QStringLiteral("thread")),
-                     QStringLiteral("DBSyncXE de outra thread recusado: ") + mensagem);
+             recusadoEmOutraThread(m, texto);
              confere(m.setEmpresa(2) == 0, QStringLiteral("a thread principal segue conectada: ") + m.erro());
              confere(m.libExit() == 0, QStringLiteral("LibExit"));
          }},
