@@ -17,7 +17,7 @@ QStringList names(const QString &sql)
 {
     QStringList out;
     static const QRegularExpression token(QStringLiteral(
-        R"('(?:[^']|'')*'|--[^\n]*|/\*.*?\*/|"([^"]*)"|:?([A-Za-z_][A-Za-z0-9_$#]*))"),
+        R"re('(?:[^']|'')*'|--[^\n]*|/\*.*?\*/|"([^"]*)"|:?([A-Za-z_][A-Za-z0-9_$#]*))re"),
                                           QRegularExpression::DotMatchesEverythingOption);
     for (auto it = token.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
