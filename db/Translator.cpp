@@ -174,7 +174,8 @@ const QSet<QString> &knownFunctions()
         "TRIM", "LTRIM", "RTRIM", "UPPER", "LOWER", "INITCAP", "LPAD", "RPAD", "MOD", "FLOOR",
         "CEIL", "GREATEST", "LEAST", "ADD_MONTHS", "LAST_DAY", "CONCAT", "SYSDATE", "USER",
         "ORA_CONCAT", "ORA_DATE_TEXT", "ORA_DATE_LITERAL", "ORA_SET_ROLE", "REPLACE", "INSTR",
-        "ORA_DIV", "ORA_COMPARE", "ORA_SCALAR", "ORA_ADD", "ORA_SUB", "ORA_MUL", "ORA_CAST_DATE", "ORA_NUMBER_BIND", "ORA_DATE_TO_TEXT",
+        "ORA_DIV", "ORA_COMPARE", "ORA_SCALAR", "ORA_ADD", "ORA_SUB", "ORA_MUL", "ORA_CAST_DATE",
+        "ORA_NUMBER_BIND", "ORA_DATE_TO_TEXT",
         // SQLite built-ins that behave as in Oracle for our statements
         "COUNT", "SUM", "MIN", "MAX", "AVG", "ABS", "COALESCE", "NULLIF", "LENGTH", "ROW_NUMBER",
         "RANK", "DENSE_RANK", "SIGN", "CAST"};
@@ -713,34 +714,28 @@ void convertTexts(std::vector<Node> &items, Context &ctx)
     };
     // Where Oracle wants a text of a date (LIKE, UPPER, LOWER) it writes the date
     // with the session's format.
-    auto dateAsText = [&](size_t first, size_t last) {
+    auto dateAsText = [](std::vector<Node> &nodes, size_t first, size_t last) {
         Node text{};
-        text.tok = {Kind::Synthetic, QStringLiteral("ORA_DATE_TO_TEXT(%1)").arg(render(items, first, last, false)),
-                    items[first].tok.trivia};
+        text.tok = {Kind::Synthetic, QStringLiteral("ORA_DATE_TO_TEXT(%1)").arg(render(nodes, first, last, false)),
+                    nodes[first].tok.trivia};
         text.rendered = true;
         text.kind = ColumnKind::Text;
-        items.erase(items.begin() + qsizetype(first), items.begin() + qsizetype(last));
-        items.insert(items.begin() + qsizetype(first), std::move(text));
+        nodes.erase(nodes.begin() + qsizetype(first), nodes.begin() + qsizetype(last));
+        nodes.insert(nodes.begin() + qsizetype(first), std::move(text));
     };
     for (size_t k = 0; k + 1 < items.size(); ++k) {
         if (items[k].group || (!isIdent(items[k].tok, "UPPER") && !isIdent(items[k].tok, "LOWER")) || !items[k + 1].group
             || items[k + 1].children.empty())
             continue;
         std::vector<Node> &args = items[k + 1].children;
-        if (operandKind(args, 0, args.size(), ctx, true) != ColumnKind::Date) continue;
-        Node text{};
-        text.tok = {Kind::Synthetic, QStringLiteral("ORA_DATE_TO_TEXT(%1)").arg(render(args, 0, args.size(), false)),
-                    QString()};
-        text.rendered = true;
-        args.clear();
-        args.push_back(std::move(text));
+        if (operandKind(args, 0, args.size(), ctx, true) == ColumnKind::Date) dateAsText(args, 0, args.size());
     }
     for (size_t k = 0; k < items.size(); ++k) {
         if (!items[k].group && isIdent(items[k].tok, "LIKE")) {
             const size_t end = k > 0 && !items[k - 1].group && isIdent(items[k - 1].tok, "NOT") ? k - 1 : k;
             const auto left = spanEndingAt(end);
             if (left.first != left.second && operandKind(items, left.first, left.second, ctx, true) == ColumnKind::Date) {
-                dateAsText(left.first, left.second);
+                dateAsText(items, left.first, left.second);
                 return convertTexts(items, ctx);  // the spans moved
             }
             continue;
