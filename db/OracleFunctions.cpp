@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -73,6 +74,9 @@ static Decimal valueDecimal(sqlite3_value *v)
     if (sqlite3_value_type(v) == SQLITE_INTEGER) return Decimal::fromInteger(sqlite3_value_int64(v));
     return Decimal::fromDouble(valueNumber(v));
 }
+
+// The places of ROUND and TRUNC; beyond a decimal128's exponents nothing changes.
+static int places(sqlite3_value *v) { return int(std::clamp(std::trunc(valueNumber(v)), -7000.0, 7000.0)); }
 
 // Whole numbers come back as integers, as resultNumber() gives them.
 static void resultDecimal(sqlite3_context *ctx, const Decimal &d)
@@ -234,7 +238,7 @@ void trunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultNumber(ctx, std::floor(toDayNumber(cut) * 86400.0 + 0.5) / 86400.0);
         return;
     }
-    resultDecimal(ctx, valueDecimal(argv[0]).truncated(int(std::trunc(valueNumber(argv[1])))));
+    resultDecimal(ctx, valueDecimal(argv[0]).truncated(places(argv[1])));
 }
 
 void round(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -243,7 +247,7 @@ void round(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    resultDecimal(ctx, valueDecimal(argv[0]).rounded(argc > 1 ? int(std::trunc(valueNumber(argv[1]))) : 0));
+    resultDecimal(ctx, valueDecimal(argv[0]).rounded(argc > 1 ? places(argv[1]) : 0));
 }
 
 void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
