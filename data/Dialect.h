@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace data::dialect {
 
@@ -18,7 +19,7 @@ struct Translated {
 
 // Numeric parameter values (upper-case names) known at execution: the adapter may
 // decide the conditions they switch before the statement is planned.
-using KnownNumbers = QHash<QString, double>;
+using KnownNumbers = QHash<QString, QVariant>;  // whole numbers as qint64, others as double
 Translated translate(const QString &oracleSql, const KnownNumbers &known = {});
 void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
                  const QString &password);

@@ -264,7 +264,7 @@ void Query::run(bool withResult)
         dialect::KnownNumbers known;
         for (const Parameter &p : m_params) {
             if (!p.isNull() && (p.type() == ParamType::Integer || p.type() == ParamType::Float))
-                known.insert(p.name().toUpper(), p.value().toDouble());
+                known.insert(p.name().toUpper(), p.value());
         }
         dialect::Translated t = dialect::translate(oracle, known);
         sql = std::move(t.sql);

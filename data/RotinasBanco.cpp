@@ -111,9 +111,11 @@ void InsereClausulaIn(int chave, const QVariant &valor)
         throw data::DatabaseError(QStringLiteral("Tipo de dado inválido!"));
     }
 
+    // A date goes in as DATE: Oracle's driver would send it with the client's time zone.
+    const bool ehData = valor.typeId() == QMetaType::QDate || valor.typeId() == QMetaType::QDateTime;
     data::Query q(ConexaoPrincipal());
     q.sql() << QStringLiteral("INSERT INTO VELTO.CLAUSULA_IN ( CHAVE , ") << linhaColuna
-            << QStringLiteral("VALUES ( :CHAVE , :DADOS )");
+            << (ehData ? QStringLiteral("VALUES ( :CHAVE , CAST(:DADOS AS DATE) )") : QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
     q.param(QStringLiteral("CHAVE")).setInteger(chave);
     data::Parameter &dados = q.param(QStringLiteral("DADOS"));
     if (valor.typeId() == QMetaType::QDate)

@@ -49,7 +49,9 @@ Translated translate(const QString &oracleSql);
 // runs. Each "(:NAME = number OR ...)" whose NAME is known is decided before
 // SQLite plans the statement, with the same result, so that the conditions it
 // guards can use an index. The translation then holds for those values only.
-using KnownNumbers = QHash<QString, double>;
+// Whole numbers come as integers (qint64), so that none is decided through a
+// double; a value not exactly comparable (NaN, infinity, a text) is not decided.
+using KnownNumbers = QHash<QString, QVariant>;
 Translated translate(const QString &oracleSql, const KnownNumbers &known);
 
 // The bind variables of an Oracle statement in order of appearance, one entry per

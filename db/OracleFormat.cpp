@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <mutex>
@@ -278,6 +279,12 @@ double parseDate(const QString &text, const QString &mask)
         i += element.size();
     }
     if (t < src.size()) invalid("ORA-01830", QStringLiteral("a máscara de data termina antes de converter toda a cadeia"));
+    // The text may leave out the time, never a part of the date ('01/12' for DD/MM/YYYY).
+    static const QRegularExpression datePart(QStringLiteral("DD|MM|MON|YY|RR"), QRegularExpression::CaseInsensitiveOption);
+    QString rest = mask.mid(i);
+    rest.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
+    if (datePart.match(rest).hasMatch())
+        invalid("ORA-01840", QStringLiteral("valor de entrada não é longo o bastante para o formato de data"));
     if (hasMeridian) hour = hour % 12 + (pm ? 12 : 0);
     if (month < 1 || month > 12) invalid("ORA-01843", QStringLiteral("mês inválido"));
     const QDate date(year, month, 1);

@@ -3,12 +3,14 @@
 // name with other results (UPPER on accents, SUBSTR at 0, TRIM to '', ROUND at
 // the half), the registered one replaces it for the session.
 
+#include "Decimal.h"
 #include "EmbeddedDatabase.h"
 #include "OracleFormat.h"
 #include "SessionState.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace db {
@@ -64,6 +66,31 @@ static void resultNumber(sqlite3_context *ctx, double v)
 {
     if (v == std::trunc(v) && std::fabs(v) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
     else sqlite3_result_double(ctx, v);
+}
+
+// A NUMBER operand exactly: whole numbers as they are, doubles by their shortest text.
+static Decimal valueDecimal(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) return Decimal::fromInteger(sqlite3_value_int64(v));
+    return Decimal::fromDouble(valueNumber(v));
+}
+
+// The places of ROUND and TRUNC; beyond a decimal128's exponents nothing changes.
+static int places(sqlite3_value *v) { return int(std::clamp(std::trunc(valueNumber(v)), -7000.0, 7000.0)); }
+
+// Whole numbers come back as integers, as resultNumber() gives them.
+static void resultDecimal(sqlite3_context *ctx, const Decimal &d)
+{
+    if (const auto n = d.toInteger()) sqlite3_result_int64(ctx, *n);
+    else sqlite3_result_double(ctx, d.toDouble());
+}
+
+// Typed as SQLite types its own operators: an integer only from integers.
+static void resultDecimal(sqlite3_context *ctx, const Decimal &d, bool integers)
+{
+    const auto n = integers ? d.toInteger() : std::nullopt;
+    if (n) sqlite3_result_int64(ctx, *n);
+    else sqlite3_result_double(ctx, d.toDouble());
 }
 
 static SessionState *session(sqlite3_context *ctx) { return static_cast<SessionState *>(sqlite3_user_data(ctx)); }
@@ -154,6 +181,27 @@ void sessionDateText(sqlite3_context *ctx, int, sqlite3_value **argv)
     else resultNumber(ctx, parseDate(*valueText(argv[0]), session(ctx)->dateMask));
 }
 
+// CAST(x AS DATE): a DATE holds whole seconds; a text converts with the session's format.
+void castDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else if (isNumeric(argv[0])) {
+        // as toDayNumber() writes a whole second, so a bound date comes back bit for bit
+        const double v = valueNumber(argv[0]), days = std::floor(v);
+        const long long seconds = std::llround((v - days) * 86400.0);
+        resultNumber(ctx, days + double(seconds * 1000) / 86400000.0);
+    }
+    else resultNumber(ctx, parseDate(*valueText(argv[0]), session(ctx)->dateMask));
+}
+
+// A date where Oracle wants a text: written with the session's format.
+void dateToText(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) sqlite3_result_null(ctx);
+    else if (isNumeric(argv[0])) resultText(ctx, formatDate(valueNumber(argv[0]), session(ctx)->dateMask));
+    else sqlite3_result_value(ctx, argv[0]);
+}
+
 void dateLiteral(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     resultNumber(ctx, parseDate(valueText(argv[0]).value_or(QString()), QStringLiteral("YYYY-MM-DD")));
@@ -171,11 +219,11 @@ void trunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const double v = valueNumber(argv[0]);
     if (argc == 1) {
-        resultNumber(ctx, std::trunc(v));
+        resultDecimal(ctx, valueDecimal(argv[0]).truncated(0));
         return;
     }
+    const double v = valueNumber(argv[0]);
     if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {  // a date truncated to a unit
         const QString unit = valueText(argv[1])->toUpper();
         const QDateTime dt = fromDayNumber(v);
@@ -190,8 +238,7 @@ void trunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultNumber(ctx, std::floor(toDayNumber(cut) * 86400.0 + 0.5) / 86400.0);
         return;
     }
-    const double p = std::pow(10.0, std::trunc(valueNumber(argv[1])));
-    resultNumber(ctx, std::trunc(v * p + (v >= 0 ? 1e-9 : -1e-9)) / p);
+    resultDecimal(ctx, valueDecimal(argv[0]).truncated(places(argv[1])));
 }
 
 void round(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -200,7 +247,7 @@ void round(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    resultNumber(ctx, roundHalfAway(valueNumber(argv[0]), argc > 1 ? int(valueNumber(argv[1])) : 0));
+    resultDecimal(ctx, valueDecimal(argv[0]).rounded(argc > 1 ? places(argv[1]) : 0));
 }
 
 void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -398,10 +445,66 @@ void divide(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const double divisor = valueNumber(argv[1]);
-    const double dividend = valueNumber(argv[0]);
-    if (divisor == 0) throw Error("ORA-01476: o divisor é igual a zero");
-    resultNumber(ctx, dividend / divisor);
+    resultDecimal(ctx, valueDecimal(argv[0]) / valueDecimal(argv[1]));
+}
+
+template <Decimal (Decimal::*Op)(const Decimal &) const>
+void arithmetic(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool integers = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER;
+    resultDecimal(ctx, (valueDecimal(argv[0]).*Op)(valueDecimal(argv[1])), integers);
+}
+
+// SUM and AVG, also over a window: exact whatever order the rows come in.
+struct SumState {
+    Decimal sum;
+    std::int64_t count;
+    std::int64_t reals;  // values that were not whole numbers of SQLite's INTEGER type
+};
+
+SumState *sumState(sqlite3_context *ctx, bool create)
+{
+    auto *st = static_cast<SumState *>(sqlite3_aggregate_context(ctx, create ? int(sizeof(SumState)) : 0));
+    if (st && create && st->count == 0 && st->reals == 0) st->sum = Decimal();  // zeroed memory is no decimal zero
+    return st;
+}
+
+template <int Sign>
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) return;
+    SumState *st = sumState(ctx, true);
+    if (!st) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const Decimal v = valueDecimal(argv[0]);
+    st->sum = Sign > 0 ? st->sum + v : st->sum - v;
+    st->count += Sign;
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) st->reals += Sign;
+}
+
+template <bool Average>
+void sumValue(sqlite3_context *ctx)
+{
+    const SumState *st = sumState(ctx, false);
+    if (!st || st->count == 0) sqlite3_result_null(ctx);
+    else if (Average) sqlite3_result_double(ctx, (st->sum / Decimal::fromInteger(st->count)).toDouble());
+    else resultDecimal(ctx, st->sum, st->reals == 0);
+}
+
+template <void (*F)(sqlite3_context *)>
+void guardedValue(sqlite3_context *ctx)
+{
+    try {
+        F(ctx);
+    } catch (const std::exception &e) {
+        resultError(ctx, QString::fromUtf8(e.what()));
+    }
 }
 
 // A comparison with a text literal whose other operand's type shows only at run
@@ -430,6 +533,18 @@ void compare(sqlite3_context *ctx, int, sqlite3_value **argv)
     else if (op == QLatin1String(">=")) result = order >= 0;
     else throw Error(QStringLiteral("operador de comparação desconhecido: %1").arg(op).toStdString());
     sqlite3_result_int(ctx, result ? 1 : 0);
+}
+
+// A bind compared with a number literal: Oracle would convert a text to a number.
+void numberBind(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB)
+        throw Error(QStringLiteral("Banco embutido: um parâmetro comparado com um número veio como texto (%1); "
+                                   "o Oracle o converteria em número. Passe-o como número.")
+                        .arg(valueText(argv[0]).value_or(QString()).left(40))
+                        .toStdString());
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 // The value of a single-row subquery: a second row is ORA-01427.
@@ -498,6 +613,8 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
         {"TO_DATE", 2, guarded<toDate>, true},
         {"ORA_DATE_TEXT", 1, guarded<sessionDateText>, false},
         {"ORA_DATE_LITERAL", 1, guarded<dateLiteral>, true},
+        {"ORA_CAST_DATE", 1, guarded<castDate>, true},
+        {"ORA_DATE_TO_TEXT", 1, guarded<dateToText>, false},
         {"TO_NUMBER", 1, guarded<toNumber>, true},
         {"TRUNC", 1, guarded<trunc>, true},
         {"TRUNC", 2, guarded<trunc>, true},
@@ -527,6 +644,10 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
         {"REPLACE", 2, guarded<replace>, true},
         {"REPLACE", 3, guarded<replace>, true},
         {"ORA_DIV", 2, guarded<divide>, true},
+        {"ORA_NUMBER_BIND", 1, guarded<numberBind>, true},
+        {"ORA_ADD", 2, guarded<arithmetic<&Decimal::operator+>>, true},
+        {"ORA_SUB", 2, guarded<arithmetic<&Decimal::operator- > >, true},
+        {"ORA_MUL", 2, guarded<arithmetic<&Decimal::operator*>>, true},
         {"ORA_COMPARE", 3, guarded<compare>, true},
         {"SYSDATE", 0, guarded<sysdate>, false},
         {"USER", 0, guarded<user>, false},
@@ -538,6 +659,14 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
                             .arg(QLatin1String(d.name), QString::fromUtf8(sqlite3_errmsg(handle)))
                             .toStdString());
     }
+    using Value = void (*)(sqlite3_context *);
+    const std::pair<const char *, Value> sums[] = {{"SUM", guardedValue<sumValue<false>>},
+                                                   {"AVG", guardedValue<sumValue<true>>}};
+    for (const auto &[name, value] : sums)
+        if (sqlite3_create_window_function(handle, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, state,
+                                           guarded<sumStep<1>>, value, value, guarded<sumStep<-1>>,
+                                           nullptr) != SQLITE_OK)
+            throw Error(QStringLiteral("Falha ao registrar a função %1").arg(QLatin1String(name)).toStdString());
     if (sqlite3_create_function_v2(handle, "ORA_SCALAR", 1, SQLITE_UTF8, state, nullptr, scalarStep, scalarFinal,
                                    nullptr) != SQLITE_OK)
         throw Error("Falha ao registrar a função ORA_SCALAR");

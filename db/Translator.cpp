@@ -2,6 +2,7 @@
 // Strings, quoted identifiers and comments pass through untouched; only the
 // constructs SQLite lacks or reads differently are rewritten.
 
+#include "Decimal.h"
 #include "EmbeddedDatabase.h"
 #include "Schema.h"
 #include "SessionState.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -172,7 +174,8 @@ const QSet<QString> &knownFunctions()
         "TRIM", "LTRIM", "RTRIM", "UPPER", "LOWER", "INITCAP", "LPAD", "RPAD", "MOD", "FLOOR",
         "CEIL", "GREATEST", "LEAST", "ADD_MONTHS", "LAST_DAY", "CONCAT", "SYSDATE", "USER",
         "ORA_CONCAT", "ORA_DATE_TEXT", "ORA_DATE_LITERAL", "ORA_SET_ROLE", "REPLACE", "INSTR",
-        "ORA_DIV", "ORA_COMPARE", "ORA_SCALAR",
+        "ORA_DIV", "ORA_COMPARE", "ORA_SCALAR", "ORA_ADD", "ORA_SUB", "ORA_MUL", "ORA_CAST_DATE",
+        "ORA_NUMBER_BIND", "ORA_DATE_TO_TEXT",
         // SQLite built-ins that behave as in Oracle for our statements
         "COUNT", "SUM", "MIN", "MAX", "AVG", "ABS", "COALESCE", "NULLIF", "LENGTH", "ROW_NUMBER",
         "RANK", "DENSE_RANK", "SIGN", "CAST"};
@@ -314,6 +317,9 @@ struct Node {
     Token close;                     // closing token of a group
     bool group = false;
     bool rendered = false;           // tok.text already holds the final text
+    // Of a rendered arithmetic chain: whether it reads no column, and its type.
+    bool constant = false;
+    ColumnKind kind = ColumnKind::Unknown;
 };
 
 // Oracle nests CASE expressions 255 deep; parentheses get the same bound here, so
@@ -550,6 +556,13 @@ void rewriteCasts(std::vector<Node> &items, Context &ctx)
             }
         } else if (type == QLatin1String("VARCHAR2") || type == QLatin1String("VARCHAR") || type == QLatin1String("CHAR")) {
             text = QStringLiteral("TO_CHAR(") + value + u')';
+        } else if (type == QLatin1String("DATE") && as + 2 == args.size()) {
+            // Stays a call over its own argument: a bound date remains a constant the
+            // planner can bound an index range with.
+            items[i].tok.text = QStringLiteral("ORA_CAST_DATE");
+            items[i + 1].children.erase(items[i + 1].children.begin() + qsizetype(as), items[i + 1].children.end());
+            ++i;
+            continue;
         } else {
             fail(QStringLiteral("CAST para %1").arg(type), ctx.sql);
         }
@@ -576,12 +589,14 @@ void collectAliases(const std::vector<Token> &tokens, Context &ctx)
 }
 
 // The type an operand [first, last) has for Oracle, as far as the text shows it.
-ColumnKind operandKind(const std::vector<Node> &items, size_t first, size_t last, const Context &ctx)
+ColumnKind operandKind(const std::vector<Node> &items, size_t first, size_t last, const Context &ctx,
+                       bool alone = false)
 {
     if (first >= last) return ColumnKind::Unknown;
-    if ((first > 0 && isArith(items[first - 1], false)) || (last < items.size() && isArith(items[last], false)))
+    if (!alone && ((first > 0 && isArith(items[first - 1], false)) || (last < items.size() && isArith(items[last], false))))
         return ColumnKind::Number;  // part of an arithmetic chain
     const Node &head = items[first];
+    if (last - first == 1 && !head.group && head.kind != ColumnKind::Unknown) return head.kind;
     if (last - first == 1 && !head.group) {
         switch (head.tok.kind) {
         case Kind::Number: return ColumnKind::Number;
@@ -606,7 +621,8 @@ ColumnKind operandKind(const std::vector<Node> &items, size_t first, size_t last
         return columnKind(items[first + 2].tok.text);
     // a call
     if (last - first == 2 && !head.group && head.tok.kind == Kind::Ident && items[first + 1].group) {
-        static const QSet<QString> dates = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "ORA_DATE_TEXT", "ORA_DATE_LITERAL"};
+        static const QSet<QString> dates = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "ORA_DATE_TEXT", "ORA_DATE_LITERAL",
+                                            "ORA_CAST_DATE"};
         static const QSet<QString> numbers = {"TO_NUMBER", "COUNT", "SUM", "AVG", "LENGTH", "MOD", "ABS", "FLOOR",
                                               "CEIL", "INSTR", "SIGN", "ORA_DIV"};
         static const QSet<QString> texts = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "INITCAP", "TRIM", "LTRIM", "RTRIM",
@@ -677,11 +693,65 @@ void convertTexts(std::vector<Node> &items, Context &ctx)
     auto isLiteral = [&](std::pair<size_t, size_t> sp) {
         return sp.second == sp.first + 1 && !items[sp.first].group && items[sp.first].tok.kind == Kind::String;
     };
+    auto isBind = [&](std::pair<size_t, size_t> sp) {
+        const Node &n = items[sp.first];
+        return sp.second == sp.first + 1 && !n.group && n.tok.kind == Kind::Synthetic && !n.rendered
+               && n.tok.text.startsWith(u'?');
+    };
+    auto isNumberLiteral = [&](std::pair<size_t, size_t> sp) {
+        if (sp.first == sp.second || items[sp.second - 1].group || items[sp.second - 1].tok.kind != Kind::Number)
+            return false;
+        for (size_t m = sp.first; m + 1 < sp.second; ++m)
+            if (!isPunct(items[m].tok, "-") && !isPunct(items[m].tok, "+")) return false;
+        return true;
+    };
+    // Oracle converts a text bind met by a number literal to a number; SQLite would
+    // compare a text with a number and find them unequal. The stand-in refuses the text.
+    auto numericBind = [&](Node &bind) {
+        wrapText(bind, QStringLiteral("ORA_NUMBER_BIND"));
+        bind.constant = true;
+        bind.kind = ColumnKind::Number;
+    };
+    // Where Oracle wants a text of a date (LIKE, UPPER, LOWER) it writes the date
+    // with the session's format.
+    auto dateAsText = [](std::vector<Node> &nodes, size_t first, size_t last) {
+        Node text{};
+        text.tok = {Kind::Synthetic, QStringLiteral("ORA_DATE_TO_TEXT(%1)").arg(render(nodes, first, last, false)),
+                    nodes[first].tok.trivia};
+        text.rendered = true;
+        text.kind = ColumnKind::Text;
+        nodes.erase(nodes.begin() + qsizetype(first), nodes.begin() + qsizetype(last));
+        nodes.insert(nodes.begin() + qsizetype(first), std::move(text));
+    };
+    for (size_t k = 0; k + 1 < items.size(); ++k) {
+        if (items[k].group || (!isIdent(items[k].tok, "UPPER") && !isIdent(items[k].tok, "LOWER")) || !items[k + 1].group
+            || items[k + 1].children.empty())
+            continue;
+        std::vector<Node> &args = items[k + 1].children;
+        if (operandKind(args, 0, args.size(), ctx, true) == ColumnKind::Date) dateAsText(args, 0, args.size());
+    }
     for (size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].group && isIdent(items[k].tok, "LIKE")) {
+            const size_t end = k > 0 && !items[k - 1].group && isIdent(items[k - 1].tok, "NOT") ? k - 1 : k;
+            const auto left = spanEndingAt(end);
+            if (left.first != left.second && operandKind(items, left.first, left.second, ctx, true) == ColumnKind::Date) {
+                dateAsText(items, left.first, left.second);
+                return convertTexts(items, ctx);  // the spans moved
+            }
+            continue;
+        }
         const Node &op = items[k];
         if (isComparison(op)) {
             const auto left = spanEndingAt(k), right = spanStartingAt(k + 1);
             if (left.first == left.second || right.first == right.second) continue;
+            if (isBind(left) && isNumberLiteral(right)) {
+                numericBind(items[left.first]);
+                continue;
+            }
+            if (isBind(right) && isNumberLiteral(left)) {
+                numericBind(items[right.first]);
+                continue;
+            }
             const bool literalRight = isLiteral(right) && !isLiteral(left);
             const bool literalLeft = isLiteral(left) && !isLiteral(right);
             if (!literalRight && !literalLeft) continue;
@@ -823,7 +893,8 @@ bool isRunConstant(const std::vector<Node> &items, size_t first, size_t last)
             if (isArith(n, true) || isPunct(n.tok, ",")) continue;
             return false;
         case Kind::Synthetic:
-            if ((n.tok.text.startsWith(u'?') && !n.rendered) || wrappedLiteral.match(n.tok.text).hasMatch()) continue;
+            if ((n.tok.text.startsWith(u'?') && !n.rendered) || n.constant || wrappedLiteral.match(n.tok.text).hasMatch())
+                continue;
             return false;
         case Kind::Ident:  // a function's name, or SYSDATE
             if (n.tok.text == QLatin1String("SYSDATE()") || (k + 1 < last && items[k + 1].group && !isIdent(n.tok, "CASE")))
@@ -907,9 +978,7 @@ void rewriteLevel(std::vector<Node> &items, Context &ctx)
             terms.push_back({j + 1, te});
             j = te;
         }
-        const bool concat = std::find(ops.begin(), ops.end(), QStringLiteral("||")) != ops.end()
-                            || std::find(ops.begin(), ops.end(), QStringLiteral("/")) != ops.end();
-        if (!concat) {
+        if (ops.empty()) {
             // A bare SYSDATE or USER in a select list is named as Oracle names it.
             if (j == i + 1 && !items[i].group
                 && (items[i].tok.text == QLatin1String("SYSDATE()") || items[i].tok.text == QLatin1String("USER()"))
@@ -922,38 +991,59 @@ void rewriteLevel(std::vector<Node> &items, Context &ctx)
             i = j;
             continue;
         }
-        // Fold with Oracle precedence: * and / first, then + - || from the left.
+        // Oracle's NUMBER arithmetic is decimal: each operation is a call of the exact
+        // one. Folded with Oracle precedence: * and / first, then + - || from the left.
+        bool constant = true;
+        std::vector<ColumnKind> kinds;
+        for (const auto &[first, last] : terms) {
+            constant = constant && isRunConstant(items, first, last);
+            kinds.push_back(operandKind(items, first, last, ctx, true));
+        }
         std::vector<QString> factors;
         std::vector<QString> lowOps;
+        std::vector<ColumnKind> factorKinds;
         QString current = render(items, terms[0].first, terms[0].second, false);
+        ColumnKind currentKind = kinds[0];
         for (size_t k = 0; k < ops.size(); ++k) {
             const QString rhs = render(items, terms[k + 1].first, terms[k + 1].second, false);
-            if (ops[k] == QLatin1String("/")) {
-                current = QStringLiteral("ORA_DIV(") + current + QStringLiteral(", ") + rhs + QStringLiteral(")");
-            } else if (ops[k] == QLatin1String("*")) {
-                current = current + QStringLiteral(" ") + ops[k] + QStringLiteral(" ") + rhs;
+            if (ops[k] == QLatin1String("/") || ops[k] == QLatin1String("*")) {
+                current = (ops[k] == QLatin1String("/") ? QStringLiteral("ORA_DIV(") : QStringLiteral("ORA_MUL("))
+                          + current + QStringLiteral(", ") + rhs + QStringLiteral(")");
+                currentKind = ColumnKind::Number;
             } else {
                 factors.push_back(current);
+                factorKinds.push_back(currentKind);
                 lowOps.push_back(ops[k]);
                 current = rhs;
+                currentKind = kinds[k + 1];
             }
         }
         factors.push_back(current);
+        factorKinds.push_back(currentKind);
         QString expr = factors[0];
+        ColumnKind kind = factorKinds[0];
         QStringList concatArgs;
         for (size_t k = 0; k < lowOps.size(); ++k) {
             if (lowOps[k] == QLatin1String("||")) {
                 if (concatArgs.isEmpty()) concatArgs << expr;
                 concatArgs << factors[k + 1];
                 expr = QStringLiteral("ORA_CONCAT(") + concatArgs.join(QStringLiteral(", ")) + QStringLiteral(")");
+                kind = ColumnKind::Text;
             } else {
                 concatArgs.clear();
-                expr = QStringLiteral("(") + expr + QStringLiteral(") ") + lowOps[k] + QStringLiteral(" ") + factors[k + 1];
+                const bool add = lowOps[k] == QLatin1String("+");
+                expr = (add ? QStringLiteral("ORA_ADD(") : QStringLiteral("ORA_SUB(")) + expr + QStringLiteral(", ")
+                       + factors[k + 1] + QStringLiteral(")");
+                // a date moved by days is a date; the days between two dates a number
+                const bool leftDate = kind == ColumnKind::Date, rightDate = factorKinds[k + 1] == ColumnKind::Date;
+                kind = leftDate != rightDate && (add || leftDate) ? ColumnKind::Date : ColumnKind::Number;
             }
         }
         Node synthetic;
         synthetic.tok = {Kind::Synthetic, expr, items[i].tok.trivia};
         synthetic.rendered = true;
+        synthetic.constant = constant;
+        synthetic.kind = kind;
         out.push_back(std::move(synthetic));
         i = j;
     }
@@ -1076,6 +1166,23 @@ namespace {
 // for any term of such an OR, so a report's optional date filter would read the
 // whole table. Decided here, the group keeps Oracle's truth in every case (TRUE OR
 // x is TRUE, FALSE OR x is x, NULLs included) and rest's terms become indexable.
+// A known value as the exact number Oracle compares; none for NaN, infinity or a text.
+std::optional<Decimal> knownDecimal(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Short:
+    case QMetaType::UShort: case QMetaType::Long: case QMetaType::Bool:
+        return Decimal::fromInteger(value.toLongLong());
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d)) return std::nullopt;
+        return Decimal::fromDouble(d);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 void decideSwitches(std::vector<Token> &tokens, const KnownNumbers &known)
 {
     if (known.isEmpty()) return;
@@ -1084,9 +1191,10 @@ void decideSwitches(std::vector<Token> &tokens, const KnownNumbers &known)
             || tokens[i + 3].kind != Kind::Number || !isIdent(tokens[i + 4], "OR"))
             continue;
         const auto value = known.constFind(upper(tokens[i + 1].text));
-        bool isNumber = false;
-        const double literal = tokens[i + 3].text.toDouble(&isNumber);
-        if (value == known.constEnd() || !isNumber) continue;
+        if (value == known.constEnd()) continue;
+        const std::optional<Decimal> bound = knownDecimal(*value);
+        const std::optional<Decimal> literal = Decimal::fromLiteral(tokens[i + 3].text.toLatin1().constData());
+        if (!bound || !literal) continue;  // only an exact comparison is decided
         size_t close = i + 1;
         for (int depth = 1; close < tokens.size(); ++close) {
             if (isPunct(tokens[close], "(")) ++depth;
@@ -1094,7 +1202,7 @@ void decideSwitches(std::vector<Token> &tokens, const KnownNumbers &known)
         }
         if (close >= tokens.size()) return;  // unbalanced: the tree builder says so
         const QString trivia = tokens[i + 1].trivia;
-        if (*value == literal) {
+        if (*bound == *literal) {
             const Token one{Kind::Number, QStringLiteral("1"), trivia};
             const Token equals{Kind::Punct, QStringLiteral("="), QStringLiteral(" ")};
             tokens.erase(tokens.begin() + std::ptrdiff_t(i + 1), tokens.begin() + std::ptrdiff_t(close));
@@ -1110,6 +1218,15 @@ Translated translateUnchecked(const QString &oracleSql, const KnownNumbers &know
 {
     Context ctx{oracleSql, {}};
     std::vector<Token> tokens = significant(tokenize(oracleSql));
+    // SQLite binds NaN as NULL, where Oracle would compare a number: refused, not answered otherwise.
+    for (const Token &t : tokens) {
+        if (t.kind != Kind::Bind) continue;
+        const QVariant v = known.value(upper(t.text));
+        if (v.typeId() == QMetaType::Double && !std::isfinite(v.toDouble()))
+            oracleError(QStringLiteral("Banco embutido: o parâmetro :%1 não é um número finito (%2).")
+                            .arg(upper(t.text), QString::number(v.toDouble())),
+                        oracleSql);
+    }
     decideSwitches(tokens, known);
     // A trailing ";" ends the one statement.
     while (!tokens.empty() && isPunct(tokens.back(), ";")) tokens.pop_back();

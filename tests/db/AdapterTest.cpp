@@ -184,6 +184,23 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
     const QString pcp = "SELECT COUNT(*) FROM VELTO_PCP.TABELA_PCP T WHERE T.ORIGEM = 'Q' AND ";
     const QString twoRows = "(SELECT 1 X FROM DUAL UNION ALL SELECT 2 FROM DUAL)";
     const QString withNull = "(SELECT 1 X FROM DUAL UNION ALL SELECT NULL FROM DUAL)";
+    // as the search dialogs wrap a statement that names a date column
+    const QString abertura = "SELECT COUNT(*) FROM (SELECT T.DATA_PROGRAMACAO AS \"Data Abertura\" FROM VELTO_PCP.TABELA_PCP T "
+                             "WHERE T.ORIGEM = 'Q') WHERE ";
+    const QString threeWeights =
+        "(SELECT 46775.824 X FROM DUAL UNION ALL SELECT 67742.272 FROM DUAL UNION ALL SELECT 11109.549 FROM DUAL)";
+    // 0.1 + 0.2 + 0.3 and 0.3 + 0.2 + 0.1 are two different doubles
+    const QString sameSumsInTwoOrders = "(SELECT 1 G, 0.1 X FROM DUAL UNION ALL SELECT 1, 0.2 FROM DUAL UNION ALL "
+                                        "SELECT 1, 0.3 FROM DUAL UNION ALL SELECT 2, 0.3 FROM DUAL UNION ALL "
+                                        "SELECT 2, 0.2 FROM DUAL UNION ALL SELECT 2, 0.1 FROM DUAL)";
+    // 8,388,608 and then 600,000 times 0.017
+    QString ten = "(SELECT 1 N FROM DUAL";
+    for (int k = 0; k < 9; ++k) ten += " UNION ALL SELECT 1 FROM DUAL";
+    ten += ")";
+    const QString manySmallWeights = "(SELECT 8388608 X FROM DUAL UNION ALL SELECT 0.017 FROM " + ten + " A, " + ten
+                                     + " B, " + ten + " C, " + ten + " D, " + ten + " E, (SELECT 1 N FROM DUAL UNION ALL "
+                                     "SELECT 2 FROM DUAL UNION ALL SELECT 3 FROM DUAL UNION ALL SELECT 4 FROM DUAL "
+                                     "UNION ALL SELECT 5 FROM DUAL UNION ALL SELECT 6 FROM DUAL) F)";
     const struct {
         QString oracle;
         const char *expected;  // the answer, or the error code
@@ -223,6 +240,11 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
          "WHERE T.ORIGEM = 'Q') WHERE \"Data Abertura\" < '01/01/1990'", "0"},
         {"SELECT COUNT(*) FROM (SELECT T.DATA_PROGRAMACAO AS \"Data Abertura\" FROM VELTO_PCP.TABELA_PCP T "
          "WHERE T.ORIGEM = 'Q') WHERE \"Data Abertura\" > '01/01/1990'", "1"},
+        // where a text is wanted a date is written with the session's format; a text too short for it fails
+        {abertura + "\"Data Abertura\" LIKE '%/12/2026%'", "1"},
+        {abertura + "Upper(\"Data Abertura\") LIKE '%/12/2026%'", "1"},
+        {abertura + "Lower(\"Data Abertura\") NOT LIKE '14/12/2026'", "0"},
+        {abertura + "\"Data Abertura\" = '01/12'", "ORA-01840"},
         // NULL sorts last going up, first going down
         {"SELECT X FROM " + withNull + " ORDER BY X", "1"},
         {"SELECT X FROM " + withNull + " ORDER BY X DESC", "<null>"},
@@ -242,6 +264,22 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
         {"SELECT TO_CHAR(ADD_MONTHS(DATE '2026-01-31', 1), 'DD/MM/YYYY') FROM DUAL", "28/02/2026"},
         {"SELECT ADD_MONTHS(DATE '2026-01-31', 2147483647) FROM DUAL", "ORA-01841"},
         {"SELECT ADD_MONTHS(DATE '2026-01-31', -2147483647) FROM DUAL", "ORA-01841"},
+        // NUMBER arithmetic is exact decimal: sums, rounding and the four operations
+        {"SELECT ROUND(SUM(X), 2) FROM " + threeWeights, "125627.65"},
+        {"SELECT ROUND(SUM(X) OVER (), 2) FROM " + threeWeights, "125627.65"},
+        {"SELECT ROUND(46775.824 + 67742.272 + 11109.549, 2) FROM DUAL", "125627.65"},
+        {"SELECT ROUND(0.0149999999999, 2) FROM DUAL", "0.01"},
+        {"SELECT ROUND(1.005 * 1000) FROM DUAL", "1005"},
+        {"SELECT TRUNC(4.35 * 100) FROM DUAL", "435"},
+        {"SELECT TRUNC(-4.35 * 100, -1) FROM DUAL", "-430"},
+        {"SELECT 0.1 + 0.2 - 0.3 FROM DUAL", "0"},
+        {"SELECT COUNT(DISTINCT S) FROM (SELECT G, SUM(X) S FROM " + sameSumsInTwoOrders + " GROUP BY G)", "1"},
+        {"SELECT AVG(X) * 3 - 0.6 FROM " + sameSumsInTwoOrders + " WHERE G = 1", "0"},
+        {"SELECT SUM(X) - 8398808 FROM " + manySmallWeights, "0"},
+        // a date cast to DATE: a bound day as it is, a text with the session's format
+        {pcp + "T.DATA_PROGRAMACAO BETWEEN CAST('14/12/2026' AS DATE) AND CAST('14/12/2026' AS DATE) + 0.99999", "1"},
+        {"SELECT TO_CHAR(CAST('14/12/2026' AS DATE), 'DD/MM/YYYY HH24:MI') FROM DUAL", "14/12/2026 00:00"},
+        {"SELECT CAST('2026-12-14' AS DATE) FROM DUAL", "ORA-01"},
         // set operators
         {"SELECT 1 FROM DUAL MINUS SELECT 1 FROM DUAL", "<no row>"},
         {"SELECT 1 FROM DUAL INTERSECT SELECT 2 FROM DUAL", "<no row>"},
@@ -264,6 +302,13 @@ TEST_F(EmbeddedDb, OraclesAnswerOrOraclesError)
     EXPECT_EQ(scalar(bound, {{"X", "01"}}), "0");
     EXPECT_EQ(scalar(bound, {{"X", QVariant()}}), "0");
     EXPECT_THROW(scalar("SELECT COUNT(*) FROM DUAL WHERE :X > 'a'", {{"X", 1}}), db::Error);
+    // a bound text met by a number literal converts on Oracle: the stand-in refuses it
+    const QString numberLiteral = "SELECT COUNT(*) FROM DUAL WHERE :X = 1";
+    EXPECT_EQ(scalar(numberLiteral, {{"X", 1}}), "1");
+    EXPECT_EQ(scalar(numberLiteral, {{"X", 1.0}}), "1");
+    EXPECT_EQ(scalar(numberLiteral, {{"X", QVariant()}}), "0");
+    EXPECT_THROW(scalar(numberLiteral, {{"X", "1"}}), db::Error);
+    EXPECT_THROW(scalar("SELECT COUNT(*) FROM DUAL WHERE -1 < :X", {{"X", "0"}}), db::Error);
     privileged("DELETE FROM VELTO_PCP__TABELA_PCP WHERE ID_TABELA_PCP = 9002");
     exec("DELETE VELTO.CLAUSULA_IN WHERE CHAVE = 99");
 }
@@ -295,7 +340,7 @@ TEST_F(EmbeddedDb, BindsMatchWithoutCaseAndRepeat)
 {
     const db::Translated t = db::translate("SELECT :Valor + :VALOR + :outro FROM DUAL WHERE :valor > 0");
     EXPECT_EQ(t.parameters, QStringList({"VALOR", "VALOR", "OUTRO", "VALOR"}));
-    EXPECT_EQ(t.sql, "SELECT ?1 + ?2 + ?3 AS \":VALOR+:VALOR+:OUTRO\" FROM DUAL WHERE ?4 > 0");
+    EXPECT_EQ(t.sql, "SELECT ORA_ADD(ORA_ADD(?1, ?2), ?3) AS \":VALOR+:VALOR+:OUTRO\" FROM DUAL WHERE ORA_NUMBER_BIND(?4) > 0");
     EXPECT_EQ(scalar("SELECT :Valor + :VALOR + :outro FROM DUAL", {{"valor", 2}, {"OUTRO", 1}}), "5");
 }
 
@@ -653,6 +698,15 @@ TEST_F(EmbeddedDb, SwitchesDecidedAtRunKeepEveryResult)
             EXPECT_LT(db::translate(sql, {{"F", f}}).parameters.count("F"), db::translate(sql).parameters.count("F"));
         }
     }
+    // decided only when exact: a 64-bit whole number is never read through a double
+    const QString big = "SELECT L.ID_LOTE_ABATE FROM VELTO_PEC.LOTE_ABATE L WHERE L.ID_LOTE_ABATE > 9000 AND "
+                        "(:F = 9007199254740992 OR L.ID_LOTE_ABATE = 9001)";
+    const QVariant beyondDoubles = qlonglong(9007199254740993LL);
+    EXPECT_EQ(dbtest::runOracle(conn, big, {{"F", beyondDoubles}}, {{"F", beyondDoubles}}).size(), 1);
+    EXPECT_EQ(dbtest::runOracle(conn, big, {{"F", beyondDoubles}}).size(), 1);
+    // a value that is no number is neither decided nor compared as SQLite would (NULL)
+    for (const double odd : {qQNaN(), qInf()})
+        EXPECT_THROW(db::translate("SELECT 1 FROM DUAL WHERE NOT (:F = 2 OR 1 = 1)", {{"F", odd}}), db::Error);
     // only a bind compared with a number opening a parenthesised OR is decided
     for (const char *kept : {"SELECT 1 FROM DUAL WHERE :F = 0 OR 1 = 1", "SELECT 1 FROM DUAL WHERE (0 = :F OR 1 = 1)",
                              "SELECT 1 FROM DUAL WHERE (:F = '0' OR 1 = 1)", "SELECT 1 FROM DUAL WHERE (:F = 0 + 1 OR 1 = 1)",
@@ -669,6 +723,8 @@ TEST(Translator, DateRangesOfKnownBoundsAreToldToTheirPlanner)
         {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.DATA_ABATE BETWEEN :A AND :B + 0.99999", true},
         {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE DATA_ABATE BETWEEN TO_DATE(:A, 'DD/MM/YYYY') AND SYSDATE", true},
         {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.DATA_ABATE BETWEEN '01/12/2026' AND '02/12/2026'", true},
+        {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.DATA_ABATE BETWEEN CAST(:A AS DATE) AND CAST(:B AS DATE) + 0.99999",
+         true},
         // not a range to hint: negated, a number column, bounds from a row
         {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.DATA_ABATE NOT BETWEEN :A AND :B", false},
         {"SELECT 1 FROM VELTO_PEC.REGISTRO_ABATE R WHERE R.SEQUENCIA_ABATE BETWEEN :A AND :B", false},
@@ -733,6 +789,9 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
         {"/*PRG #7867*/ select 0 SEL from dual", "/*PRG #7867*/ SELECT 0 SEL FROM DUAL"},
         {"SELECT /*PRG#8429*/ * FROM velto_pcp.linha_producao lp",
          "SELECT /*PRG#8429*/ * FROM VELTO_PCP__LINHA_PRODUCAO LP"},
+        // exact NUMBER arithmetic; a date bound as DATE
+        {"SELECT a.x * 2 - 1 / a.y c FROM t a", "SELECT ORA_SUB(ORA_MUL(A.X, 2), ORA_DIV(1, A.Y)) C FROM T A"},
+        {"SELECT 1 c FROM t WHERE d = CAST(:D AS DATE)", "SELECT 1 C FROM T WHERE D = ORA_CAST_DATE(?1)"},
     };
     for (const auto &c : cases) EXPECT_EQ(db::translate(c.oracle).sql.toStdString(), c.sqlite);
 }

@@ -156,7 +156,7 @@ void insereCenario(Banco &b)
     pesagem(1000, QVariant(), 101, 50, true, 1, QVariant(), 1, d.addDays(-5));
     pesagem(1000, 3, 101, 40, true);             // 9007 matured by the chamber opening
     b.insere("VELTO_PEC.HISTORICO_ABERTURA_CAMARA", {{"ID_HISTORICO_ABERTURA_CAMARA", 1}, {"MATURACAO", 1}});
-    b.insere("VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM", {{"ID_HISTORICO_ABERTURA_CAMARA_ITEM", 1},
+    b.insere("VELTO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM", {{"ID_HIST_ABERTURA_CAMARA_ITEM", 1},
                                                           {"ID_HISTORICO_ABERTURA_CAMARA", 1},
                                                           {"ID_REGISTRO_ABATE", 3}, {"BANDA", 1}});
     pesagem(1000, 4, 101, 30, true);             // 9008 same code as 9001, newer slaughter

@@ -25,8 +25,10 @@ protected:
     bool exec() override
     {
         Received r{lastQuery(), {}, boundValues()};
-        for (int i = 0; i < boundValueCount(); ++i)
+        for (int i = 0; i < boundValueCount(); ++i) {
             r.positions << boundValueName(i).mid(1).toUpper();
+            r.ociTypes << ociBindType(boundValue(i));
+        }
         PositionalDriver::received().push_back(r);
         return finish();
     }
@@ -48,6 +50,22 @@ private:
 };
 
 } // namespace
+
+QString ociBindType(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: return QStringLiteral("SQLT_BIN");
+    case QMetaType::QTime:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return QStringLiteral("SQLT_TIMESTAMP_TZ");
+    case QMetaType::Int: return QStringLiteral("SQLT_INT");
+    case QMetaType::UInt: return QStringLiteral("SQLT_UIN");
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return QStringLiteral("SQLT_VNU");
+    case QMetaType::Double: return QStringLiteral("SQLT_FLT");
+    default: return QStringLiteral("SQLT_STR");  // texts, and anything else as its text
+    }
+}
 
 void PositionalDriver::registerOnce()
 {

@@ -16,7 +16,12 @@ struct Received {
     QString sql;            // the statement as the module wrote it
     QStringList positions;  // placeholder names Qt found, in position order, upper case, without ':'
     QVariantList values;    // value bound at each position
+    QStringList ociTypes;   // external type Qt 6.4's Oracle driver binds each value with
 };
+
+// The OCI external type of QOCIResultPrivate::bindValue (Qt 6.4) for an input value:
+// QDate, QTime and QDateTime go as TIMESTAMP WITH TIME ZONE with the client's offset.
+QString ociBindType(const QVariant &value);
 
 class PositionalDriver : public QSqlDriver {
 public:

@@ -69,7 +69,7 @@ public:
             data::Query q(ConexaoPrincipal());
             q.setSql(sql);
             for (const QString &p : data::bindVariableNames(sql))
-                q.param(p).setText(p.toUpper());
+                q.param(p).setValue(sampleValue(p));
             q.open();
         });
     }
@@ -188,6 +188,14 @@ Catalog collect()
 }
 
 } // namespace
+
+QVariant sampleValue(const QString &name)
+{
+    const QString upper = name.toUpper();
+    if (upper.startsWith(QLatin1String("DATA_")))  // a day of its own for each name
+        return QDate(2026, 1, 1).addDays(qHash(upper) % 3000);
+    return upper;
+}
 
 const Catalog &moduleStatements()
 {

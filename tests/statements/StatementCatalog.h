@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace statements {
@@ -27,6 +28,10 @@ struct Catalog {
     QStringList problems;  // statements that could not be sent (unknown marker, failure)
     int files = 0;         // statement files found
 };
+
+// The value a statement file's placeholder is bound with: the module binds its
+// DATA_... parameters as dates, every other one here gets its own name as text.
+QVariant sampleValue(const QString &name);
 
 // Runs the module's statements through a connection on the positional driver.
 // Needs a Qt application.

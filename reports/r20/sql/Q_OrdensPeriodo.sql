@@ -2,8 +2,8 @@ select distinct l.id_tabela_pcp
   from VELTO_PCP.LOTE_ENTRADA l
  where 1 = 1
    and (:id_linha_producao = 0 or l.id_linha_producao = :id_linha_producao)
-   and (:filtrar_data_producao = 0 or l.data_producao between :data_producao_inicial and :data_producao_final)
-   and (:filtrar_data_abate = 0 or l.data_abate between :data_abate_inicial and :data_abate_final)
+   and (:filtrar_data_producao = 0 or l.data_producao between cast(:data_producao_inicial as date) and cast(:data_producao_final as date))
+   and (:filtrar_data_abate = 0 or l.data_abate between cast(:data_abate_inicial as date) and cast(:data_abate_final as date))
    and l.id_tabela_pcp is not null
    and l.id_tabela_pcp in (select tp.id_tabela_pcp
                              from VELTO_PCP.TABELA_PCP tp

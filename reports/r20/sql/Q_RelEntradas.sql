@@ -31,7 +31,7 @@ select /*PRG #7867*/ X.DESCRICAO,
   from (select distinct 1 as ORDEM,
                COALESCE(TR.SIF, LE.CODIGO_SIF, EMP.SIF) as SIF,
                F.REFERENCIA_RASTREABILIDADE,
-               :DATA_PRODUCAO as DATA_PRODUCAO,
+               CAST(:DATA_PRODUCAO AS DATE) as DATA_PRODUCAO,
                case
                  when Q.ID_LOTE_ENTRADA is null or F.REFERENCIA_RASTREABILIDADE is null
                  then P.CODIGO_PRODUTO || ' - ' || NVL(P.DESCRICAO, '')
@@ -80,9 +80,9 @@ select /*PRG #7867*/ X.DESCRICAO,
                   left join VELTO_PCP.GRUPO LG on LG.ID_GRUPO = LPR.ID_GRUPO
                  where L.ID_TABELA_PCP in (select C1.NUMERO from VELTO.CLAUSULA_IN C1 where C1.CHAVE = 1)
                    and (:ID_LINHA_PRODUCAO = 0 or L.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
-                   and L.DATA_PRODUCAO = :DATA_PRODUCAO
+                   and L.DATA_PRODUCAO = CAST(:DATA_PRODUCAO AS DATE)
                    and :AGRUPAR_HABILITACAO = 0
-                   and (:FILTRAR_DATA_ABATE = 0 or L.DATA_ABATE between :DATA_ABATE_INICIAL and :DATA_ABATE_FINAL)
+                   and (:FILTRAR_DATA_ABATE = 0 or L.DATA_ABATE between CAST(:DATA_ABATE_INICIAL AS DATE) and CAST(:DATA_ABATE_FINAL AS DATE))
                    and (:FILTRAR_DESTINO = 0
                         or NVL(LD.SIGLA, 'MI') in (select C3.CARACTER from VELTO.CLAUSULA_IN C3 where C3.CHAVE = 3))
                    -- not a return; a lot without a movement kind is left out, as a plain inequality would
@@ -91,7 +91,7 @@ select /*PRG #7867*/ X.DESCRICAO,
         select distinct 1 as ORDEM,
                EMP.SIF as SIF,
                F.REFERENCIA_RASTREABILIDADE,
-               :DATA_PRODUCAO as DATA_PRODUCAO,
+               CAST(:DATA_PRODUCAO AS DATE) as DATA_PRODUCAO,
                P.CODIGO_PRODUTO || ' - ' || NVL(P.DESCRICAO, '') as DESCRICAO,
                R.SEQUENCIA_ABATE,
                R.DATA_ABATE,

@@ -48,8 +48,8 @@ select /*PRG #7867*/ X.*
            and (:CODIGO_PRODUTO = 0 or P.CODIGO_PRODUTO = :CODIGO_PRODUTO)
            and (:ID_LINHA_PRODUCAO = 0 or LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
            and LP.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP)
-           and (:filtrar_data_producao = 0 or L.DATA_PRODUCAO between :data_inicial and :data_final)
-           and (:filtrar_data_abate = 0 or L.DATA_ABATE between :data_abate_inicial and :data_abate_final)
+           and (:filtrar_data_producao = 0 or L.DATA_PRODUCAO between cast(:data_inicial as date) and cast(:data_final as date))
+           and (:filtrar_data_abate = 0 or L.DATA_ABATE between cast(:data_abate_inicial as date) and cast(:data_abate_final as date))
            and (:filtrar_tipo_peca = 0
                 or F.REFERENCIA_RASTREABILIDADE in (select C2.NUMERO from VELTO.CLAUSULA_IN C2 where C2.CHAVE = 2))
            and (:filtrar_destino = 0
