@@ -6,13 +6,27 @@
 
 using namespace engine;
 
+namespace {
+
+struct NumberCase {
+    double value;
+    const char *format;
+    const char *expected;
+};
+
+template <size_t N>
+void expectFormats(const NumberCase (&cases)[N])
+{
+    for (const NumberCase &c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
+            << c.value << " " << c.format;
+}
+
+} // namespace
+
 TEST(Format, NumbersUseBrazilianSeparators)
 {
-    struct Case {
-        double value;
-        const char *format;
-        const char *expected;
-    } cases[] = {
+    const NumberCase cases[] = {
         {1234.5, "#,0.000;-#,0.000", "1.234,500"},
         {-1234.5, "#,0.000;-#,0.000", "-1.234,500"},
         {0, "#,0.000;-#,0.000", "0,000"},
@@ -30,20 +44,14 @@ TEST(Format, NumbersUseBrazilianSeparators)
         {42, "", "42"},
         {2.25, "", "2,25"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
-            << c.value << " " << c.format;
+    expectFormats(cases);
 }
 
 // Ties go away from zero on the value as written in decimal, as the
 // statements' ROUND does: binary printf would give 136, 196, 2,67 and 1,00.
 TEST(Format, MasksRoundTiesAwayFromZero)
 {
-    struct Case {
-        double value;
-        const char *format;
-        const char *expected;
-    } cases[] = {
+    const NumberCase cases[] = {
         {136.5, "#,0", "137"},
         {196.5, "#,0", "197"},
         {0.5, "#,0", "1"},
@@ -60,9 +68,7 @@ TEST(Format, MasksRoundTiesAwayFromZero)
         {136.49999999999997, "#,0", "136"}, // not a tie: below it
         {11655789.7645, "#,0.000;-#,0.000", "11.655.789,765"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
-            << c.value << " " << c.format;
+    expectFormats(cases);
 }
 
 TEST(Format, DatesAndFieldValues)
