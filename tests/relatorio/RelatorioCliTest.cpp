@@ -380,7 +380,7 @@ TEST_F(RelatorioCli, PngDeNovoComMenosPaginasRemoveAsAntigas)
 {
     const QStringList antigas = {"R13-1.png", "R13-2.png", "R13-3.png", "R13-6.png", "R13-12.png"};
     const QStringList alheias = {"R13-0.png", "R13-02.png", "R13-2.png.bak", "R13-x.png", "R13-+3.png",
-                                 "R13 -2.png", "Outro-2.png", "R13-2.pdf"};
+                                 "R13 -2.png", "Outro-2.png", "R13-2.pdf", "R13-5.PNG", "r13-5.png"};
     for (const QString &nome : antigas + alheias) {
         QFile f(pasta.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -117,7 +117,9 @@ QStringList RemovePaginasAntigas(const QString &destino, int paginas)
     const QDir pasta = info.absoluteDir();
     const QString prefixo = info.completeBaseName() + u'-';
     QList<std::pair<qlonglong, QString>> antigas;
-    for (const QString &nome : pasta.entryList({prefixo + QStringLiteral("*.png")}, QDir::Files | QDir::System)) {
+    const QStringList nomes =
+        pasta.entryList({prefixo + QStringLiteral("*.png")}, QDir::Files | QDir::System | QDir::CaseSensitive);
+    for (const QString &nome : nomes) {
         const QStringView numero = QStringView(nome).mid(prefixo.size()).chopped(4);
         bool ok = false;
         const qlonglong n = numero.toLongLong(&ok);
