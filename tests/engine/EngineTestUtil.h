@@ -8,6 +8,7 @@
 #include "TextShaper.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -114,6 +115,18 @@ inline FittedValue fitValue(const Element &design, const QVariant &value)
     const Primitive &p = *f[0].p;
     const double width = TextShaper::instance().widthEm(p.face, f[0].text) * p.fontSize * kMmPerPoint;
     return {f[0].text, p.box, p.originX, p.originX + width, p.fontSize, p.clipped};
+}
+
+// `value` in a cell like `design` prints as `text`, whole inside the box, at
+// 5 points or more and never cut.
+inline void expectWholeInCell(const Element &design, const QVariant &value, const char *text)
+{
+    const FittedValue v = fitValue(design, value);
+    EXPECT_EQ(v.text.toStdString(), text);
+    EXPECT_FALSE(v.clipped);
+    EXPECT_GE(v.inkLeft, v.box.left() - 0.001);
+    EXPECT_LE(v.inkRight, v.box.right() + 0.001);
+    EXPECT_GE(v.size, 5.0);
 }
 
 } // namespace enginetest

@@ -273,12 +273,7 @@ TEST(PaginasR13, ValoresDeUmTrimestreCabemInteirosNaCelula)
             Element *celula = pp.find<Element>(nome);
             if (!celula)
                 celula = &r13::Legenda(pp).get<Element>(nome);
-            const auto v = enginetest::fitValue(*celula, c.valor);
-            EXPECT_EQ(v.text.toStdString(), c.texto);
-            EXPECT_FALSE(v.clipped);
-            EXPECT_GE(v.inkLeft, v.box.left() - 0.001);
-            EXPECT_LE(v.inkRight, v.box.right() + 0.001);
-            EXPECT_GE(v.size, 5.0);
+            enginetest::expectWholeInCell(*celula, c.valor, c.texto);
         }
     }
 }

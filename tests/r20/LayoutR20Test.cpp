@@ -314,12 +314,7 @@ TEST(LayoutR20, ValoresDeUmTrimestreCabemInteirosNaCelula)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.celula);
-        const auto v = enginetest::fitValue(c.relatorio->get<Element>(QString::fromLatin1(c.celula)), c.valor);
-        EXPECT_EQ(v.text.toStdString(), c.texto);
-        EXPECT_FALSE(v.clipped);
-        EXPECT_GE(v.inkLeft, v.box.left() - 0.001);
-        EXPECT_LE(v.inkRight, v.box.right() + 0.001);
-        EXPECT_GE(v.size, 5.0);
+        enginetest::expectWholeInCell(c.relatorio->get<Element>(QString::fromLatin1(c.celula)), c.valor, c.texto);
     }
 }
 
