@@ -1,4 +1,5 @@
 #include "BandLayout.h"
+#include "FitText.h"
 #include "Format.h"
 #include "TextShaper.h"
 
@@ -97,7 +98,7 @@ void Generator::run()
 
     auto closeGroups = [&](int from, int row) {
         for (int g = ng - 1; g >= from; --g) {
-            emitBand(groups[g]->footer, row);
+            emitBand(groups[g]->footer, row, Role::GroupFooter);
             send(Out::GroupClose);
             if (keepOpen[g]) {
                 send(Out::KeepEnd);
@@ -153,7 +154,7 @@ void Generator::run()
                     a.sum += v.toDouble();
             }
         }
-        emitBand(r.detail, row);
+        emitBand(r.detail, row, Role::Detail);
     }
     r.setCurrentRow(rows - 1);
     closeGroups(0, rows - 1);
@@ -244,7 +245,17 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
         p.box = lineBox;
         p.glyphStart = qint32(b.pools.glyphs.size());
         p.textStart = qint32(b.pools.text.size());
-        const double w = shaper.shape(face, font.pointSize, s, b.pools.glyphs, b.pools.glyphX);
+        double w = shaper.shape(face, font.pointSize, s, b.pools.glyphs, b.pools.glyphX);
+        if (clipValue && w > lineBox.width() + kEps) {
+            const double size = fittingPointSize(font.pointSize, w, lineBox.width());
+            if (size < font.pointSize) {
+                b.pools.glyphs.resize(size_t(p.glyphStart));
+                b.pools.glyphX.resize(size_t(p.glyphStart));
+                w = shaper.shape(face, size, s, b.pools.glyphs, b.pools.glyphX);
+                p.fontSize = float(size);
+                p.weight = float(font.pointSize);
+            }
+        }
         p.glyphCount = qint32(b.pools.glyphs.size()) - p.glyphStart;
         b.pools.text += s;
         p.textLength = qint32(s.size());
@@ -424,7 +435,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, boo
                         c.reprintTops.emplace_back(int(i), 0.0);
         }
     } record{c, before, reprint != 0};
-    // A text's fill sits under its glyphs, cut with the band like the text.
+    // A text's fill sits under its glyphs and moves with them.
     auto addBackground = [&](const QColor &background) {
         if (!background.isValid())
             return;
@@ -434,7 +445,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, boo
         p.fill = background.rgba();
         p.element = element;
         c.items.push_back(p);
-        c.flags.push_back(Clip | reprint);
+        c.flags.push_back(Atom | Clip | reprint);
     };
     switch (e.kind()) {
     case ElementKind::Label: {
@@ -491,7 +502,9 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, boo
         p.weight = float(s.borderWeight);
         p.element = element;
         c.items.push_back(p);
-        c.flags.push_back(Clip | reprint);
+        // A box cut across two pages prints as a sliver and a heavy double
+        // rule: it moves whole unless it is taller than a page.
+        c.flags.push_back(Atom | Clip | reprint);
         break;
     }
     case ElementKind::Line: {

@@ -52,10 +52,14 @@ private:
         o.reprint = reprint;
         m_sink.put(std::move(o));
     }
-    void emitBand(Band &band, int row)
+    enum class Role { Other, Detail, GroupFooter };
+    void emitBand(Band &band, int row, Role role = Role::Other)
     {
-        if (auto b = buildBand(band, row))
+        if (auto b = buildBand(band, row)) {
+            b->detail = role == Role::Detail;
+            b->groupFooter = role == Role::GroupFooter;
             send(Out::Content, std::move(*b));
+        }
     }
 
     // Element layout inside a band or region.
@@ -72,7 +76,7 @@ private:
     QString textOf(const Element &e) const;
     // Returns the number of lines laid out (0 for an empty text).
     // A caption wider than its box (by the metrics, a hair) prints whole; a
-    // value is cut at its cell's sides (`clipValue`), never by characters.
+    // value (`clipValue`) prints smaller until it fits its cell.
     int addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
                  bool autoSize, bool wordWrap, quint8 flags, bool clipValue = true);
 

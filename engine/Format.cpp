@@ -4,8 +4,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -33,6 +34,40 @@ QStringList splitSections(const QString &format)
     }
     sections << current;
     return sections;
+}
+
+// The value's shortest decimal form (the digits that read back as the same
+// double), rounded half away from zero to `decimals` places: 136.5 is 137 and
+// 2.675 is 2,68 although neither tie is exact in binary.
+QString roundedDecimal(double absValue, int decimals)
+{
+    if (!std::isfinite(absValue))
+        return QStringLiteral("0");
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, absValue, std::chars_format::fixed);
+    if (ec != std::errc())
+        return QStringLiteral("0");
+    std::string s(buffer, end);
+    const size_t point = s.find('.');
+    std::string whole = point == std::string::npos ? s : s.substr(0, point);
+    std::string frac = point == std::string::npos ? std::string() : s.substr(point + 1);
+    const bool up = frac.size() > size_t(decimals) && frac[size_t(decimals)] >= '5';
+    frac.resize(size_t(decimals), '0');
+    if (up) {
+        std::string all = whole + frac;
+        int i = int(all.size()) - 1;
+        for (; i >= 0 && all[size_t(i)] == '9'; --i)
+            all[size_t(i)] = '0';
+        if (i >= 0)
+            ++all[size_t(i)];
+        else
+            all.insert(all.begin(), '1');
+        whole = all.substr(0, all.size() - frac.size());
+        frac = all.substr(whole.size());
+    }
+    if (frac.empty())
+        return QString::fromStdString(whole);
+    return QString::fromStdString(whole + '.' + frac);
 }
 
 QString applySection(double absValue, const QString &section)
@@ -76,9 +111,7 @@ QString applySection(double absValue, const QString &section)
     if (!seenDigit)
         return prefix + suffix;
 
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decTotal, absValue);
-    QString digits = QString::fromLatin1(buffer);
+    QString digits = roundedDecimal(absValue, decTotal);
     QString intPart = digits, fracPart;
     const int point = digits.indexOf(u'.');
     if (point >= 0) {

@@ -60,6 +60,8 @@ struct Block {
     int row = -1;
     bool keepWhole = false;
     bool groupHeader = false;
+    bool groupFooter = false;
+    bool detail = false;
 
     bool isEmpty() const { return items.empty() && height <= kEps; }
 };

@@ -104,37 +104,76 @@ void PageLayout::process(std::vector<Out> &v, size_t from, size_t to)
     }
 }
 
+// Starts `t` here; its outs keep their capacity, since the tail starts again
+// at every row.
+void PageLayout::markHere(Trail &t) const
+{
+    t.outs.clear();
+    const Page &page = m_model.pages.back();
+    t.active = true;
+    t.items = page.items.size();
+    t.glyphs = page.glyphs.size();
+    t.text = size_t(page.text.size());
+    t.y = m_y;
+    t.lastRow = m_lastRow;
+}
+
+void PageLayout::placeHere(const Block &b)
+{
+    if (b.row >= 0)
+        m_lastRow = b.row;
+    emitOnPage(b, m_y);
+    m_y += b.height;
+    m_bodyContent = true;
+}
+
 void PageLayout::handle(Out &o)
 {
     switch (o.kind) {
     case Out::Content: {
-        if (!o.block.groupHeader) {
-            place(std::move(o.block));
-            m_trail = {};
+        Block &b = o.block;
+        if (b.groupHeader) {
+            m_tail = {};
+            if (!m_trail.active && m_open && m_bodyContent)
+                markHere(m_trail);
+            Out copy;
+            if (m_trail.active) {
+                copy.kind = Out::Content;
+                copy.block = b;
+            }
+            const int pages = m_pageCount;
+            place(std::move(b));
+            if (m_pageCount != pages)
+                m_trail = {};
+            else if (m_trail.active)
+                m_trail.outs.push_back(std::move(copy));
             break;
         }
-        if (!m_trail.active && m_open && m_bodyContent) {
-            const Page &page = m_model.pages.back();
-            m_trail.active = true;
-            m_trail.items = page.items.size();
-            m_trail.glyphs = page.glyphs.size();
-            m_trail.text = size_t(page.text.size());
-            m_trail.y = m_y;
+        if ((b.detail || (b.groupFooter && m_tail.active)) && fitsHere(b)) {
+            if (b.detail) {
+                // the line is the tail's start, or the headers just before it are
+                if (m_trail.active)
+                    m_tail = std::move(m_trail);
+                else if (m_bodyContent)
+                    markHere(m_tail);
+                else
+                    m_tail.active = false;
+                m_trail = {};
+            }
+            placeHere(b);
+            if (m_tail.active)
+                m_tail.outs.push_back(std::move(o));
+            break;
         }
-        Out copy;
-        if (m_trail.active) {
-            copy.kind = Out::Content;
-            copy.block = o.block;
-        }
-        const int pages = m_pageCount;
-        place(std::move(o.block));
-        if (m_pageCount != pages)
-            m_trail = {};
-        else if (m_trail.active)
-            m_trail.outs.push_back(std::move(copy));
+        if (b.groupFooter && m_tail.active)
+            m_trail = std::move(m_tail); // on the next page, with its last line
+        m_tail = {};
+        place(std::move(b));
+        m_trail = {};
         break;
     }
     case Out::GroupOpen:
+        m_tail = {};
         if (m_trail.active) {
             Out copy;
             copy.kind = Out::GroupOpen;
@@ -146,11 +185,21 @@ void PageLayout::handle(Out &o)
         break;
     case Out::GroupClose:
         m_trail = {};
-        if (!m_openGroups.empty())
-            m_openGroups.pop_back();
+        if (m_openGroups.empty())
+            break;
+        if (m_tail.active) {
+            // kept so that taking the tail back reopens the group
+            Out closed;
+            closed.kind = Out::GroupClose;
+            closed.block = std::move(m_openGroups.back().header);
+            closed.reprint = m_openGroups.back().reprint;
+            m_tail.outs.push_back(std::move(closed));
+        }
+        m_openGroups.pop_back();
         break;
     case Out::PageBreak:
         m_trail = {};
+        m_tail = {};
         if (m_open && m_bodyContent)
             closePage();
         break;
@@ -159,10 +208,11 @@ void PageLayout::handle(Out &o)
     }
 }
 
-// Ends the page because what comes next does not fit; group headers left at
-// its bottom are taken off and placed again on the next page.
+// Ends the page because what comes next does not fit; the trail left at its
+// bottom is taken off and placed again on the next page.
 void PageLayout::breakPage()
 {
+    m_tail = {};
     if (!m_trail.active || !m_open) {
         m_trail = {};
         closePage();
@@ -177,9 +227,14 @@ void PageLayout::breakPage()
     page.text.truncate(qsizetype(trail.text));
     std::erase_if(m_pagePending, [&](const Pending &p) { return p.item >= int(trail.items); });
     m_y = trail.y;
-    for (const Out &o : trail.outs)
-        if (o.kind == Out::GroupOpen && !m_openGroups.empty())
+    m_lastRow = trail.lastRow;
+    // the groups open where the trail began
+    for (auto it = trail.outs.rbegin(); it != trail.outs.rend(); ++it) {
+        if (it->kind == Out::GroupOpen && !m_openGroups.empty())
             m_openGroups.pop_back();
+        else if (it->kind == Out::GroupClose)
+            m_openGroups.push_back({std::move(it->block), it->reprint});
+    }
     closePage();
     for (Out &o : trail.outs)
         handle(o);
@@ -270,6 +325,15 @@ double PageLayout::findCut(const Block &b, double avail) const
     return cut;
 }
 
+// Nothing of the block prints above this: a cut there leaves only space.
+static double firstItemTop(const Block &b)
+{
+    double top = b.height;
+    for (const Primitive &p : b.items)
+        top = std::min(top, itemTop(p));
+    return top;
+}
+
 void PageLayout::split(const Block &b, double cut, Block &top, Block &rest)
 {
     std::vector<int> pendingOf(b.items.size(), -1);
@@ -341,7 +405,7 @@ void PageLayout::place(Block b)
             continue;
         }
         double cut = findCut(b, avail);
-        if (cut <= kEps) {
+        if (cut <= kEps || (m_bodyContent && cut <= firstItemTop(b) + kEps)) {
             if (m_bodyContent) {
                 breakPage();
                 continue;
@@ -391,6 +455,7 @@ void PageLayout::handOver()
 
 void PageLayout::closePage()
 {
+    m_tail = {};
     if (!m_open)
         return;
     Page &page = m_model.pages.back();

@@ -96,17 +96,24 @@ private:
         bool reprint;
     };
     std::vector<OpenGroup> m_openGroups;
-    // Group headers that ended the page so far, with the page as it was before
-    // them: when what follows goes to the next page, they go along rather than
-    // stay behind alone.
+    // Content at the page's foot that goes along to the next page when what
+    // follows does not fit, with the page as it was before it.
     struct Trail {
         bool active = false;
         size_t items = 0, glyphs = 0, text = 0;
         double y = 0;
+        int lastRow = -1;
         std::vector<Out> outs;
     };
+    // Group headers that ended the page so far: they never stay behind alone.
     Trail m_trail;
+    // The last detail line (with the headers just before it) and the group
+    // footers after it: a footer that goes to the next page takes them along.
+    Trail m_tail;
+    void markHere(Trail &t) const;
     void breakPage();
+    bool fitsHere(const Block &b) const { return m_open && b.height <= m_footerTop - m_y + kEps; }
+    void placeHere(const Block &b);
 
     std::vector<Out> m_buffer;
     int m_keepDepth = 0;

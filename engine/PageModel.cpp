@@ -1,4 +1,5 @@
 #include "PageModel.h"
+#include "FitText.h"
 #include "TextShaper.h"
 
 namespace engine {
@@ -38,7 +39,20 @@ void fillPageNumber(Page &page, Primitive &p, SystemVariableKind variable, int n
                              : QString::number(number);
     p.glyphStart = qint32(page.glyphs.size());
     p.textStart = qint32(page.text.size());
-    const double w = TextShaper::instance().shape(p.face, p.fontSize, text, page.glyphs, page.glyphX);
+    auto &shaper = TextShaper::instance();
+    // filled again (the preview's "de …" once the count is known): from its own size
+    const float design = p.weight > 0 ? p.weight : p.fontSize;
+    double w = shaper.shape(p.face, design, text, page.glyphs, page.glyphX);
+    const double size = fittingPointSize(design, w, p.box.width());
+    p.fontSize = design;
+    p.weight = 0;
+    if (size < design) {
+        page.glyphs.resize(size_t(p.glyphStart));
+        page.glyphX.resize(size_t(p.glyphStart));
+        w = shaper.shape(p.face, size, text, page.glyphs, page.glyphX);
+        p.fontSize = float(size);
+        p.weight = design;
+    }
     p.glyphCount = qint32(page.glyphs.size()) - p.glyphStart;
     page.text += text;
     p.textLength = qint32(text.size());

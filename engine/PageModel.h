@@ -37,7 +37,7 @@ struct Primitive {
     QRgb color = 0xff000000;        // text colour, line colour, rect border colour
     QRgb fill = 0;                  // rect fill; alpha 0: none
     float fontSize = 0;             // text, points
-    float weight = 0;               // line and rect border, points
+    float weight = 0;               // line and rect border, points; text printed smaller: its own size
     QRectF box;                     // mm; a line runs from box.topLeft() to box.bottomRight()
     // Text: the pen starts at (originX, baseline) and glyph i sits at originX + glyphX[i].
     float originX = 0, baseline = 0;

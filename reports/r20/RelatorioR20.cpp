@@ -105,10 +105,14 @@ void montaRodape(Report &pp)
     emissao->displayFormat = kFormatoData;
     emissao->font = f9;
     emissao->autoSize = true; // the date is wider than its design box
-    labelAuto(rod, "ppLabel23", 170.39, 19.84, altura(9), "Pag.:", f9);
-    // Right-aligned on the design's right edge (180.97); the box reaches left so
-    // that numbers of several digits print whole.
-    auto *pagina = rod.add<SystemVariable>("ppSystemVariable2", 180.97 - 7.11, 19.84, 7.11, altura(9));
+    // The number stays right-aligned on the design's right edge (180.97) in a
+    // box that holds three digits; the label ends a space before that box, so
+    // a number of two or three digits never touches it.
+    constexpr double kCaixaPagina = 5.30, kEspaco = 0.88, kCaixaRotulo = 7.94;
+    constexpr double kInicioPagina = 180.97 - kCaixaPagina;
+    label(rod, "ppLabel23", kInicioPagina - kEspaco - kCaixaRotulo, 19.84, kCaixaRotulo, altura(9), "Pag.:", f9,
+          Align::Right);
+    auto *pagina = rod.add<SystemVariable>("ppSystemVariable2", kInicioPagina, 19.84, kCaixaPagina, altura(9));
     pagina->variable = SystemVariableKind::PageNumber;
     pagina->font = f9;
     pagina->alignment = Align::Right;

@@ -5,8 +5,10 @@
 #include "MemoryRowSource.h"
 #include "PageModel.h"
 #include "ReportDefinition.h"
+#include "TextShaper.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -74,6 +76,57 @@ inline LayoutOptions fixedTime()
     LayoutOptions o;
     o.printDateTime = QDateTime(QDate(2026, 3, 5), QTime(14, 30, 0));
     return o;
+}
+
+// One value cell laid out alone, with the box, font, alignment and format of
+// `design` (a data text or a calc of a real report) and `value` in it: what
+// the page shows and where its ink runs.
+struct FittedValue {
+    QString text;
+    QRectF box;
+    double inkLeft = 0, inkRight = 0;
+    float size = 0;
+    bool clipped = false;
+};
+
+inline FittedValue fitValue(const Element &design, const QVariant &value)
+{
+    MemoryRowSource rows({"V"});
+    rows.addRow({value});
+    Report r;
+    r.source = &rows;
+    r.detail.height = design.height;
+    DataText *t = dataText(r.detail, "v", "V", design.left, 0, design.width, design.height);
+    if (design.kind() == ElementKind::Calc) {
+        const auto &c = static_cast<const Calc &>(design);
+        t->font = c.font;
+        t->alignment = c.alignment;
+        t->displayFormat = c.displayFormat;
+    } else if (design.kind() == ElementKind::DataText) {
+        const auto &d = static_cast<const DataText &>(design);
+        t->font = d.font;
+        t->alignment = d.alignment;
+        t->displayFormat = d.displayFormat;
+    }
+    const PageModel m = layoutReport(r);
+    const std::vector<Found> f = find(m, 0, "v");
+    if (f.empty())
+        return {};
+    const Primitive &p = *f[0].p;
+    const double width = TextShaper::instance().widthEm(p.face, f[0].text) * p.fontSize * kMmPerPoint;
+    return {f[0].text, p.box, p.originX, p.originX + width, p.fontSize, p.clipped};
+}
+
+// `value` in a cell like `design` prints as `text`, whole inside the box, at
+// 5 points or more and never cut.
+inline void expectWholeInCell(const Element &design, const QVariant &value, const char *text)
+{
+    const FittedValue v = fitValue(design, value);
+    EXPECT_EQ(v.text.toStdString(), text);
+    EXPECT_FALSE(v.clipped);
+    EXPECT_GE(v.inkLeft, v.box.left() - 0.001);
+    EXPECT_LE(v.inkRight, v.box.right() + 0.001);
+    EXPECT_GE(v.size, 5.0);
 }
 
 } // namespace enginetest

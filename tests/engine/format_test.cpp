@@ -6,13 +6,27 @@
 
 using namespace engine;
 
+namespace {
+
+struct NumberCase {
+    double value;
+    const char *format;
+    const char *expected;
+};
+
+template <size_t N>
+void expectFormats(const NumberCase (&cases)[N])
+{
+    for (const NumberCase &c : cases)
+        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
+            << c.value << " " << c.format;
+}
+
+} // namespace
+
 TEST(Format, NumbersUseBrazilianSeparators)
 {
-    struct Case {
-        double value;
-        const char *format;
-        const char *expected;
-    } cases[] = {
+    const NumberCase cases[] = {
         {1234.5, "#,0.000;-#,0.000", "1.234,500"},
         {-1234.5, "#,0.000;-#,0.000", "-1.234,500"},
         {0, "#,0.000;-#,0.000", "0,000"},
@@ -30,9 +44,31 @@ TEST(Format, NumbersUseBrazilianSeparators)
         {42, "", "42"},
         {2.25, "", "2,25"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
-            << c.value << " " << c.format;
+    expectFormats(cases);
+}
+
+// Ties go away from zero on the value as written in decimal, as the
+// statements' ROUND does: binary printf would give 136, 196, 2,67 and 1,00.
+TEST(Format, MasksRoundTiesAwayFromZero)
+{
+    const NumberCase cases[] = {
+        {136.5, "#,0", "137"},
+        {196.5, "#,0", "197"},
+        {0.5, "#,0", "1"},
+        {2.5, "0", "3"},
+        {-2.5, "#,0;-#,0", "-3"},
+        {-0.5, "#,0", "-1"},
+        {2.675, "0.00", "2,68"},       // 2.67499999... in binary
+        {1.005, "0.00", "1,01"},       // 1.00499999... in binary
+        {1234.5675, "#,0.000", "1.234,568"},
+        {0.0005, "#,0.000", "0,001"},
+        {-0.0005, "#,0.000;-#,0.000", "-0,001"},
+        {999999.9995, "#,0.000", "1.000.000,000"},
+        {2.4999, "#,0", "2"},
+        {136.49999999999997, "#,0", "136"}, // not a tie: below it
+        {11655789.7645, "#,0.000;-#,0.000", "11.655.789,765"},
+    };
+    expectFormats(cases);
 }
 
 TEST(Format, DatesAndFieldValues)

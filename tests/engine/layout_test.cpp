@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace engine;
 using namespace enginetest;
@@ -815,4 +816,110 @@ TEST(Layout, StreamedPagesEqualTheWholeModel)
             fillPageNumber(collect.model.pages[size_t(n)], collect.model.pages[size_t(n)].items[size_t(i)],
                            SystemVariableKind::PageNofM, n + 1, count);
     EXPECT_EQ(dumpPageModel(collect.model).toStdString(), dumpPageModel(expected).toStdString());
+}
+
+// A box near the page's foot moves whole with the band it opens, never a
+// sliver on each page; a growing band still splits between its boxes.
+TEST(Layout, BoxesNeverSplitAcrossPages)
+{
+    struct Case {
+        double room;      // left on page 1 where the summary starts
+        int firstOnPage;  // page of the first box (0-based)
+        int secondOnPage; // page of the second box
+    } cases[] = {
+        {30.0, 0, 0},  // all fits
+        {14.0, 0, 1},  // the first box fits, the band splits before the second
+        {8.47, 0, 1},  // the first box fits to the hundredth
+        {5.53, 1, 1},  // the first box would be cut: the band starts on page 2
+        {2.0, 1, 1},   // not even the first box's top
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.room);
+        MemoryRowSource rows({"K"});
+        for (int i = 0; i < 25; ++i)
+            rows.addRow({i});
+        Report r;
+        r.source = &rows;
+        r.title.height = kBody - 250 - c.room;
+        r.detail.height = 10;
+        dataText(r.detail, "k", "K", 0);
+        Band &s = r.summary;
+        s.height = 20;
+        s.canGrow = true;
+        s.add<Shape>("box1", 0, 2.65, 190, 5.82)->border = true;
+        label(s, "total", "Total Geral", 2, 3.7, 30, 3.7);
+        s.add<Shape>("box2", 0, 11, 190, 6)->border = true;
+        label(s, "legend", "Legenda", 2, 12, 30, 4);
+
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), c.firstOnPage == 1 || c.secondOnPage == 1 ? 2 : 1);
+        for (auto [box, text, page] : {std::tuple{"box1", "total", c.firstOnPage}, {"box2", "legend", c.secondOnPage}}) {
+            SCOPED_TRACE(box);
+            const auto boxes = find(m, page, box);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(find(m, 0, box).size() + find(m, 1, box).size(), 1u); // one piece, on one page
+            EXPECT_NEAR(boxes[0].p->box.height(), QString(box) == "box1" ? 5.82 : 6, 0.001);
+            ASSERT_EQ(find(m, page, text).size(), 1u);
+            EXPECT_GE(find(m, page, text)[0].p->box.top(), boxes[0].p->box.top());
+        }
+        // a band that starts on a new page starts at its top, not lower
+        if (c.firstOnPage == 1)
+            EXPECT_NEAR(find(m, 1, "box1")[0].p->box.top(), kTop + 2.65, 0.001);
+        if (c.room == 14.0)
+            EXPECT_NEAR(find(m, 1, "box2")[0].p->box.top(), kTop, 0.001);
+    }
+}
+
+// A group footer that no longer fits takes its group's last row (and what
+// came just before it on the page: the group's own header, an inner footer)
+// to the next page; the page footer shows the last row left on each page.
+TEST(Layout, GroupFootersKeepTheirLastRow)
+{
+    struct Case {
+        const char *what;
+        double title;
+        std::vector<int> groups; // rows per outer group
+        QStringList lastOnPage1, page2;
+    } cases[] = {
+        {"both footers fit", 0, {26}, {"24", "25", "26", "26", "25"}, {}},
+        {"inner footer does not fit", 0, {27}, {"24", "25", "25"}, {"1", "26", "27", "27", "26"}},
+        {"inner fits, outer does not", 6, {26}, {"23", "24", "24"}, {"1", "25", "26", "26", "25"}},
+        {"a one-row group with its header", 4, {24, 1}, {"24", "24", "23"}, {"2", "24", "1", "1", "24"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryRowSource rows({"A", "B", "K"});
+        int k = 0;
+        for (size_t g = 0; g < c.groups.size(); ++g)
+            for (int i = 0; i < c.groups[g]; ++i)
+                rows.addRow({int(g) + 1, "x", k++});
+        Report r;
+        r.source = &rows;
+        if (c.title > 0) {
+            r.title.height = c.title;
+            label(r.title, "title", "R", 0, 0, 30, 3);
+        }
+        r.pageFooter.height = 5;
+        dataText(r.pageFooter, "pf", "K", 0);
+        Group *a = r.addGroup("a", "A");
+        a->reprintHeader = true;
+        a->header.height = 6;
+        dataText(a->header, "hA", "A", 0);
+        Group *b = r.addGroup("b", "B");
+        b->footer.height = 5;
+        calc(b->footer, "nB", CalcKind::Count, "K", b, 0);
+        a->footer.height = 5;
+        calc(a->footer, "nA", CalcKind::Count, "K", a, 0);
+        r.detail.height = 10;
+        dataText(r.detail, "k", "K", 0);
+
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), c.page2.isEmpty() ? 1 : 2);
+        const QStringList p1 = pageTexts(m, 0);
+        EXPECT_EQ(p1.mid(p1.size() - c.lastOnPage1.size()), c.lastOnPage1);
+        if (!c.page2.isEmpty()) {
+            EXPECT_EQ(pageTexts(m, 1), c.page2);
+            EXPECT_NEAR(find(m, 1, "k")[0].p->box.top(), kTop + 6, 0.001);
+        }
+    }
 }

@@ -9,11 +9,14 @@
 #include "MemoryRowSource.h"
 #include "PageModel.h"
 #include "RelatorioMapeamentoDesossa.h"
+#include "../engine/EngineTestUtil.h"
 
 #include <QDate>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -130,25 +133,32 @@ std::vector<Achado> procura(const PageModel &m, const QString &nome)
     return out;
 }
 
-// The inspection number is wider than its cell: every digit stays in the page
-// model (and so in the PDF's text), the renderers cut it at the cell's sides.
-TEST(PaginasR13, SifDeQuatroDigitosInteiroComCorte)
+// The inspection number is wider than its cell: it prints smaller, every
+// digit inside the cell, on the row's baseline.
+TEST(PaginasR13, SifDeQuatroDigitosMenorDentroDaCelula)
 {
     Fixtura fx(8);
     const PageModel m = fx.paginas();
     const auto sif = procura(m, "ppedtSif");
+    const auto seq = procura(m, "ppTxtSeq");
     ASSERT_EQ(sif.size(), 8u);
-    for (const Achado &a : sif) {
+    ASSERT_EQ(seq.size(), 8u);
+    for (size_t i = 0; i < sif.size(); ++i) {
+        const Achado &a = sif[i];
         EXPECT_TRUE(a.texto == "4507" || a.texto == "3310") << a.texto.toStdString();
-        EXPECT_TRUE(a.p->clipped);
+        EXPECT_FALSE(a.p->clipped);
         EXPECT_NEAR(a.p->box.width(), 6.08, 0.005);
+        EXPECT_LT(a.p->fontSize, seq[i].p->fontSize);
+        EXPECT_GE(a.p->fontSize, 5.0f);
+        EXPECT_GE(a.p->originX, a.p->box.left() - 0.001);
+        EXPECT_FLOAT_EQ(a.p->baseline, seq[i].p->baseline);
         EXPECT_EQ(a.p->glyphCount, 4);
     }
-    EXPECT_TRUE(dumpPageModel(m).contains(QStringLiteral("\"4507\" clip\n")));
+    EXPECT_FALSE(dumpPageModel(m).contains(QStringLiteral(" clip\n")));
 }
 
 // Every value cell of R13 at the widest value the demo data gives it: each
-// prints whole, and only the inspection number passes its cell's sides.
+// prints whole inside its cell, the inspection number smaller.
 TEST(PaginasR13, CelulasNoValorMaisLargoDaDemonstracao)
 {
     Fixtura fx(0);
@@ -174,46 +184,135 @@ TEST(PaginasR13, CelulasNoValorMaisLargoDaDemonstracao)
     struct Caso {
         const char *celula;
         const char *valor;
-        bool corta;
     };
     const Caso casos[] = {
-        {"ppTxtCamara", "9", false},
-        {"ppTxtLote", "3", false},
-        {"ppTxtSeq", "48", false},
-        {"ppTxtBanda", "B", false},
-        {"ppTxtSisbov", "105871537519737", false},
-        {"ppedtPeso", "213,407", false},
-        {"ppedtSif", "4507", true},
-        {"ppedtHorario", "17:04:00", false},
-        {"ppedtHabilitacao", "CHI-V", false},
-        {"ppedtConformePara", "CHI, LIS, MI", false},
-        {"ppDBText12", "5003 DESOSSA PONTA DE AGULHA 12/12 - Abate: 10/12/2026", false},
-        {"ppDBText15", "12/12/2026", false},
-        {"ppDBText16", "(3) DESOSSA 2 - CHARQUE", false},
-        {"ppDBText6", "(3) DESOSSA 2 - CHARQUE", false},
-        {"ppDBText21", "Serviço de Inspeção Federal - 4507 - Barra do Garças - MT", false},
-        {"ppLbFamilia", "CORTES DA PONTA DE AGULHA", false},
-        {"ppLbProcedencia", "UE - União Europeia", false},
-        {"ppLblEntradaDesossaInicio", "01/12/2026 06:00:00", false},
-        {"ppLblEntradaDesossaFinal", "31/12/2026 23:59:59", false},
-        {"ppLblOrdemProducao", "5001, 5002, 5003, 5004, 5005, 5006, 5007", false},
-        {"ppDBText18", "EUA - Estados Unidos", false},
-        {"ppedtPesoTraseiro", "31.048,228", false},
-        {"ppedtPesoDianteiro", "35.446,716", false},
-        {"ppedtPesoAgulha", "12.676,623", false},
-        {"ppedtPesoGeral", "79.171,567", false},
-        {"ppedtPecaGeral", "1214", false},
-        {"ppedtPesoGeralTotal", "79.171,567", false},
-        {"ppedtSomaPesoOP", "213,407", false},
-        {"ppSystemVariable3", "Página 1 de 1", false},
+        {"ppTxtCamara", "9"},
+        {"ppTxtLote", "3"},
+        {"ppTxtSeq", "48"},
+        {"ppTxtBanda", "B"},
+        {"ppTxtSisbov", "105871537519737"},
+        {"ppedtPeso", "213,407"},
+        {"ppedtSif", "4507"},
+        {"ppedtHorario", "17:04:00"},
+        {"ppedtHabilitacao", "CHI-V"},
+        {"ppedtConformePara", "CHI, LIS, MI"},
+        {"ppDBText12", "5003 DESOSSA PONTA DE AGULHA 12/12 - Abate: 10/12/2026"},
+        {"ppDBText15", "12/12/2026"},
+        {"ppDBText16", "(3) DESOSSA 2 - CHARQUE"},
+        {"ppDBText6", "(3) DESOSSA 2 - CHARQUE"},
+        {"ppDBText21", "Serviço de Inspeção Federal - 4507 - Barra do Garças - MT"},
+        {"ppLbFamilia", "CORTES DA PONTA DE AGULHA"},
+        {"ppLbProcedencia", "UE - União Europeia"},
+        {"ppLblEntradaDesossaInicio", "01/12/2026 06:00:00"},
+        {"ppLblEntradaDesossaFinal", "31/12/2026 23:59:59"},
+        {"ppLblOrdemProducao", "5001, 5002, 5003, 5004, 5005, 5006, 5007"},
+        {"ppDBText18", "EUA - Estados Unidos"},
+        {"ppedtPesoTraseiro", "31.048,228"},
+        {"ppedtPesoDianteiro", "35.446,716"},
+        {"ppedtPesoAgulha", "12.676,623"},
+        {"ppedtPesoGeral", "79.171,567"},
+        {"ppedtPecaGeral", "1214"},
+        {"ppedtPesoGeralTotal", "79.171,567"},
+        {"ppedtSomaPesoOP", "213,407"},
+        {"ppSystemVariable3", "Página 1 de 1"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.celula);
         const auto achados = procura(m, QString::fromLatin1(c.celula));
         ASSERT_FALSE(achados.empty());
         EXPECT_EQ(achados[0].texto.toStdString(), c.valor);
-        EXPECT_EQ(achados[0].p->clipped, c.corta);
+        const Primitive &p = *achados[0].p;
+        EXPECT_FALSE(p.clipped);
+        EXPECT_GE(p.originX, p.box.left() - 0.001);
     }
+}
+
+// Every value cell of R13 at the widest value a quarter of a large plant gives
+// it (3,500 head a day for 78 days: 1,092,000 quarters, 76.5 million kg, half
+// of each per quarter type): each prints whole inside its box, smaller where
+// it must, never below the smallest size and never cut.
+TEST(PaginasR13, ValoresDeUmTrimestreCabemInteirosNaCelula)
+{
+    struct Caso {
+        const char *celula;
+        double valor;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {"ppedtPeso", 999.999, "999,999"},
+        {"ppDBCalc9", 1092000, "1.092.000"},
+        {"ppDBCalc6", 1092000, "1.092.000"},
+        {"ppDBCalc3", 1092000, "1.092.000"},
+        {"ppedtSomaPesoOP", 76543210.987, "76.543.210,987"},
+        {"ppedtSomaPesoData", 76543210.987, "76.543.210,987"},
+        {"ppedtSomaPesoGeral", 76543210.987, "76.543.210,987"},
+        {"ppedtPecaTraseiro", 546000, "546000"},
+        {"ppedtPecaDianteiro", 546000, "546000"},
+        {"ppedtPecaAgulha", 546000, "546000"},
+        {"ppedtPecaGeral", 1092000, "1092000"},
+        {"ppedtPesoTraseiro", 38271605.494, "38.271.605,494"},
+        {"ppedtPesoDianteiro", 38271605.494, "38.271.605,494"},
+        {"ppedtPesoAgulha", 38271605.494, "38.271.605,494"},
+        {"ppedtPesoGeral", 76543210.987, "76.543.210,987"},
+        {"ppedtPecaTraseiroTotal", 546000, "546000"},
+        {"ppedtPecaDianteiroTotal", 546000, "546000"},
+        {"ppedtPecaAgulhaTotal", 546000, "546000"},
+        {"ppedtPecaGeralTotal", 1092000, "1092000"},
+        {"ppedtPesoTraseiroTotal", 38271605.494, "38.271.605,494"},
+        {"ppedtPesoDianteiroTotal", 38271605.494, "38.271.605,494"},
+        {"ppedtPesoAgulhaTotal", 38271605.494, "38.271.605,494"},
+        {"ppedtPesoGeralTotal", 76543210.987, "76.543.210,987"},
+    };
+    for (r13::Versao versao : {r13::Versao::V7, r13::Versao::V6}) {
+        Report pp;
+        r13::MontaRelatorio(pp, versao);
+        r13::AjustaColunasPesoHorario(pp, true, true); // the narrowest piece columns
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.celula);
+            const QString nome = QString::fromLatin1(c.celula);
+            Element *celula = pp.find<Element>(nome);
+            if (!celula)
+                celula = &r13::Legenda(pp).get<Element>(nome);
+            enginetest::expectWholeInCell(*celula, c.valor, c.texto);
+        }
+    }
+}
+
+// From 8 to 130 rows, the summary and the group totals fall at every height
+// of a page's foot: the summary's boxes print once, whole, and a total never
+// opens a page's body: its group's last row comes along.
+TEST(PaginasR13, ResumoETotaisNoPeDaPagina)
+{
+    int resumoAbrePagina = 0, totalComUmaLinha = 0;
+    for (int n = 8; n <= 130; ++n) {
+        SCOPED_TRACE(n);
+        Fixtura fx(n);
+        const PageModel m = fx.paginas();
+        for (const char *caixa : {"ppShape40", "ppShape10", "ppShape5", "ppShape6", "ppShape3"})
+            EXPECT_EQ(procura(m, QString::fromLatin1(caixa)).size(), 1u) << caixa;
+        EXPECT_NEAR(procura(m, "ppShape40")[0].p->box.height(), 5.82, 0.001);
+        for (int pagina = 0; pagina < m.pageCount(); ++pagina) {
+            std::vector<double> linhas, totais;
+            bool resumo = false;
+            for (const Primitive &p : m.pages[size_t(pagina)].items) {
+                const QString nome = m.elementName(p);
+                if (nome == "ppTxtSeq")
+                    linhas.push_back(p.box.top());
+                else if (nome == "ppDBCalc9" || nome == "ppDBCalc6")
+                    totais.push_back(p.box.top());
+                resumo = resumo || nome == "ppShape40";
+            }
+            for (double t : totais) {
+                const auto acima = std::count_if(linhas.begin(), linhas.end(), [&](double y) { return y < t; });
+                EXPECT_GE(acima, 1) << "página " << pagina + 1;
+                totalComUmaLinha += pagina > 0 && acima == 1;
+            }
+            resumoAbrePagina += resumo && linhas.empty();
+        }
+    }
+    // the range does reach both cases
+    EXPECT_GT(resumoAbrePagina, 0);
+    EXPECT_GT(totalComUmaLinha, 0);
 }
 
 // The observation frame keeps its design height under a short memo and grows

@@ -5,6 +5,7 @@
 #include "Layout.h"
 #include "MemoryRowSource.h"
 #include "RelatorioR20.h"
+#include "../engine/EngineTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -273,4 +274,86 @@ TEST(LayoutR20, SemLinhasUmaPaginaEmBranco)
     ASSERT_EQ(m.pageCount(), 1);
     EXPECT_TRUE(textos(m).empty());
     EXPECT_TRUE(r.opsConsultadas.isEmpty());
+}
+
+// Every value cell of R20 at the widest value it plausibly holds: a row of an
+// OP at 99,999 boxes and 999,999.999 kg, the totals at a quarter of a large
+// plant (1,092,000 pieces, 76.5 million kg). Each prints whole inside its box,
+// smaller where it must, never below the smallest size and never cut.
+TEST(LayoutR20, ValoresDeUmTrimestreCabemInteirosNaCelula)
+{
+    Report pp;
+    r20::MontaRelatorio(pp);
+    struct Caso {
+        Report *relatorio;
+        const char *celula;
+        double valor;
+        const char *texto;
+    };
+    Report *entradas = &r20::SubRelEntradas(pp), *porHabilitacao = &r20::SubRelEntrTotalPorHabilit(pp);
+    const Caso casos[] = {
+        {&pp, "ppDBText5", 99999, "99.999"},
+        {&pp, "ppDBText8", 99999, "99.999"},
+        {&pp, "ppDBText9", 999999.999, "999.999,999"},
+        {&pp, "ppDBCalc3", 1092000, "1.092.000"},
+        {&pp, "ppDBCalc1", 1092000, "1.092.000"},
+        {&pp, "ppDBCalc2", 76543210.987, "76.543.210,987"},
+        {&pp, "ppDBCalc8", 1092000, "1.092.000"},
+        {&pp, "ppDBCalc9", 1092000, "1.092.000"},
+        {&pp, "ppDBCalc10", 76543210.987, "76.543.210,987"},
+        {entradas, "ppDBText14", 99999, "99.999"},
+        {entradas, "ppDBText18", 999999.999, "999.999,999"},
+        {entradas, "ppDBCalc11", 1092000, "1.092.000"},
+        {entradas, "ppDBCalc12", 76543210.987, "76.543.210,987"},
+        {porHabilitacao, "ppDBText43", 99999, "99.999"},
+        {porHabilitacao, "ppDBText44", 999999.999, "999.999,999"},
+        {porHabilitacao, "ppDBCalc4", 1092000, "1.092.000"},
+        {porHabilitacao, "ppDBCalc5", 76543210.987, "76.543.210,987"},
+        {porHabilitacao, "ppDBCalc6", 1092000, "1.092.000"},
+        {porHabilitacao, "ppDBCalc7", 76543210.987, "76.543.210,987"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.celula);
+        enginetest::expectWholeInCell(c.relatorio->get<Element>(QString::fromLatin1(c.celula)), c.valor, c.texto);
+    }
+}
+
+// The footer's page number, right-aligned on the design's right edge, keeps
+// at least a space from its label "Pag.:" up to page 999, and a longer number
+// prints smaller rather than over the label.
+TEST(LayoutR20, NumeroDaPaginaNaoEncostaNoRotulo)
+{
+    Relatorio r;
+    r.saida(100, 10, 0, "MI", "MERCADO INTERNO", 2001);
+    PageModel m = layoutReport(r.pp);
+    ASSERT_EQ(m.pageCount(), 1);
+    Page &pagina = m.pages[0];
+    const Primitive *rotulo = nullptr;
+    Primitive numero;
+    for (const Primitive &p : pagina.items) {
+        if (m.elementName(p) == "ppLabel23")
+            rotulo = &p;
+        else if (m.elementName(p) == "ppSystemVariable2")
+            numero = p;
+    }
+    ASSERT_TRUE(rotulo);
+    ASSERT_EQ(pagina.textOf(*rotulo).toString(), "Pag.:");
+    auto &shaper = TextShaper::instance();
+    auto largura = [&](const Primitive &p, QStringView s) { return shaper.widthEm(p.face, s) * p.fontSize * kMmPerPoint; };
+    const double fimRotulo = rotulo->originX + largura(*rotulo, u"Pag.:");
+    const double espaco = largura(*rotulo, u" ");
+    const double margem = r.pp.page.marginLeft;
+    for (int n : {1, 9, 25, 99, 100, 999, 1000, 12345}) {
+        SCOPED_TRACE(n);
+        Primitive p = numero;
+        fillPageNumber(pagina, p, SystemVariableKind::PageNumber, n, 0);
+        EXPECT_EQ(pagina.textOf(p).toString(), QString::number(n));
+        EXPECT_GE(p.originX, fimRotulo + espaco - 0.001);
+        EXPECT_NEAR(p.originX + largura(p, pagina.textOf(p)), margem + 180.97, 0.001);
+        EXPECT_FALSE(p.clipped);
+        if (n < 1000)
+            EXPECT_EQ(p.fontSize, 9.0f);
+        else
+            EXPECT_LT(p.fontSize, 9.0f);
+    }
 }

@@ -474,6 +474,42 @@ TEST_F(RelatorioCli, PlataformaHerdadaNaoImpedeARodada)
     }
 }
 
+// A rerun to PNG with fewer pages than the run before it: the older run's
+// pages of the same name go, anything else in the folder stays; a failed run
+// removes nothing.
+TEST_F(RelatorioCli, PngDeNovoComMenosPaginasRemoveAsAntigas)
+{
+    const QStringList antigas = {"R13-1.png", "R13-2.png", "R13-3.png", "R13-6.png", "R13-12.png"};
+    const QStringList alheias = {"R13-0.png", "R13-02.png", "R13-2.png.bak", "R13-x.png", "R13-+3.png",
+                                 "R13 -2.png", "Outro-2.png", "R13-2.pdf", "R13-5.PNG", "r13-5.png"};
+    for (const QString &nome : antigas + alheias) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("geração anterior");
+    }
+    ASSERT_TRUE(QDir(pasta.path()).mkdir("R13-4.png")); // a folder is no page of ours
+    const QString png = pasta.filePath("R13.png");
+    const QStringList filtros = {"r13v7", "--linha", "1", "--abate", "todas", "--saida", png};
+
+    EXPECT_EQ(roda(filtros, "errada").status, 1);
+    QStringList esperado = antigas + alheias + QStringList{"R13-4.png"};
+    esperado.sort();
+    QStringList agora = arquivos();
+    agora.sort();
+    EXPECT_EQ(agora, esperado);
+
+    const Resultado r = roda(filtros);
+    ASSERT_EQ(r.status, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains("removidas 4 páginas de uma geração anterior (R13-2.png ... R13-12.png)"))
+        << r.erro.toStdString();
+    esperado = alheias + QStringList{"R13-1.png", "R13-4.png"};
+    esperado.sort();
+    agora = arquivos();
+    agora.sort();
+    EXPECT_EQ(agora, esperado);
+    EXPECT_FALSE(QImage(pasta.filePath("R13-1.png")).isNull()); // this run's page
+}
+
 TEST_F(RelatorioCli, AjudaListaCadaOpcaoComExemplo)
 {
     QProcess p;

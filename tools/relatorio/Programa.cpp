@@ -190,6 +190,17 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     }
     Andamento::confere();
     const QStringList arquivos = saida.commit();
+    if (*formato == Formato::Png) {
+        const QStringList antigas = RemovePaginasAntigas(saida.destino(), paginas);
+        if (!antigas.isEmpty()) {
+            andamento.limpa();
+            std::fprintf(erro, "desossa_relatorio: %s\n",
+                         qUtf8Printable(QStringLiteral("removidas %1 páginas de uma geração anterior (%2 ... %3)")
+                                            .arg(antigas.size())
+                                            .arg(QFileInfo(antigas.first()).fileName(),
+                                                 QFileInfo(antigas.last()).fileName())));
+        }
+    }
 
     if (linhas == 0) {
         andamento.limpa();

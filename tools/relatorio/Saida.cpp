@@ -156,6 +156,37 @@ void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi,
     }
 }
 
+QStringList RemovePaginasAntigas(const QString &destino, int paginas)
+{
+    const QFileInfo info(destino);
+    const QDir pasta = info.absoluteDir();
+    const QString prefixo = info.completeBaseName() + u'-';
+    QList<std::pair<qlonglong, QString>> antigas;
+    const QStringList nomes =
+        pasta.entryList({prefixo + QStringLiteral("*.png")}, QDir::Files | QDir::System | QDir::CaseSensitive);
+    for (const QString &nome : nomes) {
+        const QStringView numero = QStringView(nome).mid(prefixo.size()).chopped(4);
+        bool ok = false;
+        const qlonglong n = numero.toLongLong(&ok);
+        // only names this program writes: a page number without sign or leading zero
+        if (!ok || n <= paginas || numero.startsWith(u'0') || !numero.front().isDigit())
+            continue;
+        const QFileInfo arquivo(pasta.filePath(nome));
+        if (arquivo.isSymLink() || !arquivo.isFile())
+            continue;
+        antigas.append({n, arquivo.filePath()});
+    }
+    std::sort(antigas.begin(), antigas.end());
+    QStringList removidas;
+    for (const auto &[n, caminho] : antigas) {
+        if (!QFile::remove(caminho))
+            throw ErroSaida(QStringLiteral("não foi possível remover a página antiga '%1' de uma geração anterior")
+                                .arg(caminho));
+        removidas << caminho;
+    }
+    return removidas;
+}
+
 QString TextoCelula(const QVariant &valor, TipoColuna tipo)
 {
     if (valor.isNull())

@@ -77,6 +77,10 @@ using Continua = std::function<void()>;
 void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas);
 // One PNG per page: <nome>-1.png, <nome>-2.png, ... beside the destination.
 void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua);
+// After the pages of `destino` are in place: removes the pages of the same name
+// beyond `paginas` that an earlier, longer run left, so that the folder holds
+// one run; the files removed. Throws ErroSaida when one cannot be removed.
+QStringList RemovePaginasAntigas(const QString &destino, int paginas);
 void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
                const Continua &continua);
 // ";" between fields, decimal comma, UTF-8 with its byte-order mark, CR LF.
