@@ -12,6 +12,7 @@ packages=(
   nodejs qt6-translations-l10n
   clang libfuzzer-14-dev
   libxlsxwriter-dev python3-openpyxl
+  dpkg-dev fakeroot file help2man lintian libimage-exiftool-perl
 )
 
 missing=()
