@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from an existing build (build/ or $BUILD_DIR), checks it
-# with lintian, then installs it, creates a demo database and runs a report with the
-# installed programs from PATH, and removes it: no file it installed may be left.
+# with lintian, then installs it, creates a demo database, runs a report and verifies it
+# with the installed programs from PATH, and removes it: no file it installed may be left.
 # Needs root (or sudo) for dpkg.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +28,7 @@ sed "s|^banco=.*|banco=$tmp/demo.db|" /usr/share/doc/desossa-relatorios/examples
 desossa_demo_db --config "$tmp/planta.ini" --substituir >/dev/null
 (cd "$tmp" && env -u DESOSSA_CONFIG desossa_relatorio r13v7 --config planta.ini --linha 2 --abate todas --saida R13.pdf)
 pdfinfo "$tmp/R13.pdf" | grep -q '^Pages:'
+(cd "$tmp" && env -u DESOSSA_CONFIG desossa_relatorio verificar R13.pdf --config planta.ini) | grep -q '^mesmas linhas'
 rm -rf "$tmp"
 
 trap - EXIT
