@@ -2,17 +2,24 @@
 
 #include <QDateTime>
 
+#include <cstdio>
+
 namespace cli {
 
 namespace {
 
-QString escapado(QString t)
+void escapado(QByteArray &out, const QString &texto)
 {
-    t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    t.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    t.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return t;
+    const QByteArray t = texto.toUtf8();
+    for (const char c : t) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
 }
 
 QDateTime comoDataHora(const QVariant &v)
@@ -22,38 +29,72 @@ QDateTime comoDataHora(const QVariant &v)
     return v.toDateTime();
 }
 
-} // namespace
+void acrescentaData(QByteArray &out, const QDate &d)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    out += b;
+}
 
-QString TextoCanonico(const QVariant &valor, TipoColuna tipo)
+// Formatted by hand: a month of rows passes here, and Qt's date formatting
+// costs more than the rest of the line.
+void acrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
 {
     if (valor.isNull())
-        return QString();
+        return;
     bool numero = false;
     const double n = valor.toDouble(&numero);
     switch (tipo) {
     case TipoColuna::Texto:
-        return escapado(valor.toString());
+        escapado(out, valor.toString());
+        return;
     case TipoColuna::Inteiro:
-        return numero ? QString::number(qint64(n)) : escapado(valor.toString());
+        if (numero)
+            out += QByteArray::number(qint64(n));
+        else
+            escapado(out, valor.toString());
+        return;
     case TipoColuna::Peso:
-        return numero ? QString::number(n, 'f', 3) : escapado(valor.toString());
+        if (numero)
+            out += QByteArray::number(n, 'f', 3);
+        else
+            escapado(out, valor.toString());
+        return;
     case TipoColuna::Data:
-        return comoDataHora(valor).date().toString(Qt::ISODate);
-    case TipoColuna::DataHora:
-        return comoDataHora(valor).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        acrescentaData(out, comoDataHora(valor).date());
+        return;
+    case TipoColuna::DataHora: {
+        const QDateTime dt = comoDataHora(valor);
+        acrescentaData(out, dt.date());
+        const QTime t = dt.time();
+        char b[16];
+        std::snprintf(b, sizeof b, "T%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+        out += b;
+        return;
     }
-    return escapado(valor.toString());
+    }
+}
+
+} // namespace
+
+QString TextoCanonico(const QVariant &valor, TipoColuna tipo)
+{
+    QByteArray b;
+    acrescentaCanonico(b, valor, tipo);
+    return QString::fromUtf8(b);
 }
 
 FonteComDigesto::FonteComDigesto(engine::RowSource &fonte, const std::vector<ColunaTabela> &colunas, Linha linha)
     : m_fonte(fonte), m_colunas(colunas), m_linha(std::move(linha))
 {
-    QStringList cabecalho;
+    QByteArray cabecalho;
     for (const ColunaTabela &c : m_colunas) {
         m_campos.push_back(m_fonte.fieldIndex(c.campo));
-        cabecalho << escapado(c.campo);
+        if (!cabecalho.isEmpty())
+            cabecalho += '\t';
+        escapado(cabecalho, c.campo);
     }
-    toma(cabecalho.join(QLatin1Char('\t')).toUtf8() + '\n');
+    toma(cabecalho + '\n');
 }
 
 void FonteComDigesto::toma(const QByteArray &linha)
@@ -68,10 +109,15 @@ void FonteComDigesto::setCurrentRow(int row)
     m_fonte.setCurrentRow(row);
     if (row != m_proxima)
         return;
-    QStringList campos;
-    for (size_t c = 0; c < m_colunas.size(); ++c)
-        campos << (m_campos[c] < 0 ? QString() : TextoCanonico(m_fonte.value(row, m_campos[c]), m_colunas[c].tipo));
-    toma(campos.join(QLatin1Char('\t')).toUtf8() + '\n');
+    m_linhaAtual.clear();
+    for (size_t c = 0; c < m_colunas.size(); ++c) {
+        if (c > 0)
+            m_linhaAtual += '\t';
+        if (m_campos[c] >= 0)
+            acrescentaCanonico(m_linhaAtual, m_fonte.value(row, m_campos[c]), m_colunas[c].tipo);
+    }
+    m_linhaAtual += '\n';
+    toma(m_linhaAtual);
     ++m_proxima;
 }
 

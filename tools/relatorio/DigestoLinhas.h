@@ -38,7 +38,6 @@ public:
     // Takes the rows the reader never reached (none of a finished layout) and
     // gives the digest in hex.
     QByteArray conclui();
-    int linhas() const { return m_proxima; }
 
 private:
     void toma(const QByteArray &linha);
@@ -49,6 +48,7 @@ private:
     Linha m_linha;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     int m_proxima = 0;
+    QByteArray m_linhaAtual; // kept: one allocation for every row
 };
 
 } // namespace cli

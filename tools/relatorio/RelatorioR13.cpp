@@ -190,13 +190,8 @@ QStringList ArgumentosR13(r13::Versao versao, const r13::FiltrosR13 &f)
     if (f.filtraDataDesossa)
         a << QStringLiteral("--desossa")
           << f.desossaInicial.toString(instante) + QLatin1Char(':') + f.desossaFinal.toString(instante);
-    QStringList ops;
-    for (const QString &op : f.ordensProducao) {
-        if (!op.trimmed().isEmpty())
-            ops << op.trimmed();
-    }
-    if (!ops.isEmpty())
-        a << QStringLiteral("--op") << ops.join(QLatin1Char(','));
+    if (const QString ops = ListaDigitada(f.ordensProducao); !ops.isEmpty())
+        a << QStringLiteral("--op") << ops;
     const std::pair<bool, const char *> chaves[] = {
         {f.camarasSequestro, "--sem-sequestro"}, {f.exibePeso, "--sem-peso"}, {f.exibeHorario, "--sem-horario"},
         {f.exibeLegenda, "--sem-legenda"},       {f.exibeCamara, "--sem-camara"},

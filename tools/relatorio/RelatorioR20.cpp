@@ -143,13 +143,8 @@ QStringList ArgumentosR20(const r20::FiltrosR20 &f)
         pecas << QStringLiteral("dianteiro");
     if (!pecas.isEmpty())
         a << QStringLiteral("--tipo-peca") << pecas.join(QLatin1Char(','));
-    QStringList ops;
-    for (const QString &op : f.ordensProducao) {
-        if (!op.trimmed().isEmpty())
-            ops << op.trimmed();
-    }
-    if (!ops.isEmpty())
-        a << QStringLiteral("--op") << ops.join(QLatin1Char(','));
+    if (const QString ops = ListaDigitada(f.ordensProducao); !ops.isEmpty())
+        a << QStringLiteral("--op") << ops;
     if (!f.destinos.isEmpty())
         a << QStringLiteral("--destino") << f.destinos.join(QLatin1Char(','));
     a << QStringLiteral("--produto") << QString::number(f.produto, 'f', 0);

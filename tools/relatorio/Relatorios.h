@@ -61,6 +61,9 @@ TipoRelatorio RelatorioR20();
 r20::FiltrosR20 FiltrosR20DosArgumentos(const Argumentos &args, const QDate &diaServidor);
 void DescricoesR20(r20::FiltrosR20 &filtros);
 
+// The lines of a typed list without blanks, joined by commas as --op takes them.
+QString ListaDigitada(const QStringList &linhas);
+
 QStringList ArgumentosR13(r13::Versao versao, const r13::FiltrosR13 &filtros);
 QStringList ArgumentosR20(const r20::FiltrosR20 &filtros);
 
