@@ -3,6 +3,7 @@
 #include "Render.h"
 #include "TextShaper.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +107,49 @@ std::string pdfTextString(const QString &s)
     return out;
 }
 
+// A key as a PDF name: anything but a plain letter or digit as #xx.
+std::string pdfName(const QString &key)
+{
+    std::string out;
+    char esc[4];
+    for (const char c : key.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_') {
+            out += c;
+        } else {
+            std::snprintf(esc, sizeof esc, "#%02X", u);
+            out += esc;
+        }
+    }
+    return out;
+}
+
+std::string xmlEscaped(const QString &s)
+{
+    return s.toHtmlEscaped().toStdString();
+}
+
+// Title, producer and every field in one rdf:Description, as metadata readers
+// (exiftool, pdfinfo -meta) show them.
+std::string xmpPacket(const QString &title, const QString &producer, const DocumentMetadata &meta)
+{
+    const std::string p = meta.xmpPrefix.toStdString();
+    std::string x = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                    "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                    "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+                    " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:"
+                    + p + "=\"" + xmlEscaped(meta.xmpNamespace) + "\">\n";
+    x += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + xmlEscaped(title) + "</rdf:li></rdf:Alt></dc:title>\n";
+    x += "<pdf:Producer>" + xmlEscaped(producer) + "</pdf:Producer>\n";
+    for (const auto &[key, value] : meta.fields) {
+        const std::string k = key.toStdString();
+        x += '<' + p + ':' + k + '>' + xmlEscaped(value) + "</" + p + ':' + k + ">\n";
+    }
+    x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return x;
+}
+
 class Writer {
 public:
     explicit Writer(QIODevice &device) : m_device(device) {}
@@ -133,6 +177,23 @@ public:
         m_buffer += std::to_string(data.size());
         m_buffer += ">>\nstream\n";
         m_buffer += data;
+        m_buffer += "\nendstream\n";
+        end();
+    }
+    // A stream whose bytes come from a file, in chunks.
+    void streamFile(int obj, const std::string &dict, QFile &file)
+    {
+        begin(obj);
+        m_buffer += "<<" + dict + "/Length " + std::to_string(file.size()) + ">>\nstream\n";
+        flush();
+        QByteArray chunk;
+        while (!(chunk = file.read(1 << 20)).isEmpty()) {
+            if (m_device.write(chunk) != chunk.size())
+                throw std::runtime_error("write failed");
+            m_written += chunk.size();
+        }
+        if (file.error() != QFileDevice::NoError)
+            throw std::runtime_error("attachment unreadable");
         m_buffer += "\nendstream\n";
         end();
     }
@@ -394,6 +455,8 @@ struct PdfWriter::State {
     std::vector<Deferred> deferred;
     std::string content;
     double pageWidth = 210, pageHeight = 297;
+    PdfMetadataProvider metadata;
+    QCryptographicHash contentHash{QCryptographicHash::Sha256};
 };
 
 namespace {
@@ -585,7 +648,9 @@ void PdfWriter::page(const PageModel &doc, Page &&page, int number, std::span<co
         }
     }
     const int contentObj = s.w.reserve();
-    s.w.stream(contentObj, "/Filter/FlateDecode", s.deflater.pack(content));
+    const auto packed = s.deflater.pack(content);
+    s.contentHash.addData(QByteArrayView(packed.data(), qsizetype(packed.size())));
+    s.w.stream(contentObj, "/Filter/FlateDecode", packed);
     const int pageObj = s.w.reserve();
     s.w.begin(pageObj);
     std::string &out = s.w.out();
@@ -644,14 +709,48 @@ void PdfWriter::finish(const PageModel &doc, int pageCount)
     s.w.out() += kids;
     s.w.end();
 
+    const QString producer = QStringLiteral("Relatórios Desossa");
+    DocumentMetadata meta;
+    if (s.metadata)
+        meta = s.metadata(s.contentHash.result().toHex());
+    int xmpObj = -1;
+    if (!meta.fields.empty()) {
+        xmpObj = s.w.reserve();
+        s.w.stream(xmpObj, "/Type/Metadata/Subtype/XML", xmpPacket(doc.documentName, producer, meta));
+    }
+    std::string names;
+    for (const Attachment &a : meta.attachments) {
+        QFile file(a.zlibPath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("attachment unreadable");
+        const int data = s.w.reserve(), spec = s.w.reserve();
+        s.w.streamFile(data, "/Type/EmbeddedFile/Subtype/" + pdfName(a.mimeType) + "/Filter/FlateDecode", file);
+        s.w.begin(spec);
+        s.w.out() += "<</Type/Filespec/F" + pdfTextString(a.name) + "/UF" + pdfTextString(a.name) + "/Desc"
+                     + pdfTextString(a.description) + "/EF<</F " + std::to_string(data) + " 0 R>>>>\n";
+        s.w.end();
+        names += pdfTextString(a.name) + ' ' + std::to_string(spec) + " 0 R";
+    }
     s.w.begin(s.catalog);
-    s.w.out() += "<</Type/Catalog/Pages " + std::to_string(s.pages) + " 0 R>>\n";
+    s.w.out() += "<</Type/Catalog/Pages " + std::to_string(s.pages) + " 0 R";
+    if (xmpObj >= 0)
+        s.w.out() += "/Metadata " + std::to_string(xmpObj) + " 0 R";
+    if (!names.empty())
+        s.w.out() += "/Names<</EmbeddedFiles<</Names[" + names + "]>>>>";
+    s.w.out() += ">>\n";
     s.w.end();
     s.w.begin(s.info);
-    s.w.out() += "<</Title" + pdfTextString(doc.documentName) + "/Producer"
-                 + pdfTextString(QStringLiteral("Relatórios Desossa")) + ">>\n";
+    s.w.out() += "<</Title" + pdfTextString(doc.documentName) + "/Producer" + pdfTextString(producer);
+    for (const auto &[key, value] : meta.fields)
+        s.w.out() += '/' + pdfName(key) + pdfTextString(value);
+    s.w.out() += ">>\n";
     s.w.end();
     s.w.trailer(s.catalog, s.info);
+}
+
+void PdfWriter::setMetadata(PdfMetadataProvider provider)
+{
+    m->metadata = std::move(provider);
 }
 
 void writePdf(const PageModel &model, QIODevice &device)
@@ -699,10 +798,12 @@ ExportResult exportPdf(const PageModel &model, const QString &path)
     return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file); });
 }
 
-ExportResult exportReportPdf(Report &report, const QString &path, const LayoutOptions &options, int *pageCount)
+ExportResult exportReportPdf(Report &report, const QString &path, const LayoutOptions &options, int *pageCount,
+                             const PdfMetadataProvider &metadata)
 {
     return writePdfFile(path, [&](QIODevice &file) {
         PdfWriter writer(file);
+        writer.setMetadata(metadata);
         const int pages = layoutReport(report, writer, options);
         if (pageCount)
             *pageCount = pages;

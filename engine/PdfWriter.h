@@ -3,6 +3,7 @@
 // is encoded and written as soon as it comes, "page N of M" texts become small
 // forms written at the end, fonts are subset once every glyph is known.
 
+#include "DocumentMetadata.h"
 #include "Layout.h"
 #include "PageModel.h"
 
@@ -20,6 +21,8 @@ public:
     ~PdfWriter() override;
     void page(const PageModel &document, Page &&page, int number, std::span<const int> countItems) override;
     void finish(const PageModel &document, int pageCount) override;
+    // Fields for the information dictionary and an XMP packet, asked for at the end.
+    void setMetadata(PdfMetadataProvider provider);
 
 private:
     struct State;

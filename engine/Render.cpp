@@ -152,13 +152,16 @@ ExportResult checkExportTarget(const QString &path)
             QStringLiteral("\"%1\" não é um arquivo comum: escolha outro nome de arquivo.").arg(path)};
 }
 
-ExportResult exportPng(const PageModel &model, int pageIndex, const QString &path, double dpi)
+ExportResult exportPng(const PageModel &model, int pageIndex, const QString &path, double dpi,
+                       const DocumentMetadata &metadata)
 {
     if (pageIndex < 0 || pageIndex >= model.pageCount())
         return {ExportStatus::Failed, QStringLiteral("Página %1 inexistente.").arg(pageIndex + 1)};
     if (const ExportResult alvo = checkExportTarget(path); !alvo.ok())
         return alvo;
     QImageWriter writer(path, "png");
+    for (const auto &[key, value] : metadata.fields)
+        writer.setText(key, value);
     if (!writer.write(renderPageImage(model, pageIndex, dpi)))
         return notWritable(path);
     return {};

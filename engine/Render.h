@@ -3,6 +3,7 @@
 // PDF files. All place the glyphs that layout shaped; none measures text again.
 // Like layout, they run on the user-interface thread (fonts are cached there).
 
+#include "DocumentMetadata.h"
 #include "Layout.h"
 #include "PageModel.h"
 
@@ -41,7 +42,9 @@ void renderPage(const PageModel &model, int pageIndex, QPainter &painter, double
 // background.
 QImage renderPageImage(const PageModel &model, int pageIndex, double dotsPerInch);
 
-ExportResult exportPng(const PageModel &model, int pageIndex, const QString &path, double dotsPerInch = 150);
+// `metadata`'s fields go into text chunks.
+ExportResult exportPng(const PageModel &model, int pageIndex, const QString &path, double dotsPerInch = 150,
+                       const DocumentMetadata &metadata = {});
 
 // Our own PDF writer: embedded font subsets, ToUnicode maps, compressed
 // streams, each page written as soon as it is encoded.
@@ -51,7 +54,7 @@ ExportResult exportPdf(const PageModel &model, const QString &path);
 // however many pages it has. Cancelling through the layout's progress gives
 // Cancelled and no file.
 ExportResult exportReportPdf(Report &report, const QString &path, const LayoutOptions &options = {},
-                             int *pageCount = nullptr);
+                             int *pageCount = nullptr, const PdfMetadataProvider &metadata = {});
 
 // The same page model through Qt's QPdfWriter (kept for comparison).
 ExportResult exportPdfQt(const PageModel &model, const QString &path);

@@ -24,7 +24,8 @@ QString bibliotecaPadrao()
 {
     const QDir pasta(QCoreApplication::applicationDirPath());
     for (const QString &candidato : {pasta.filePath(QStringLiteral("librelatorios_desossa.so")),
-                                     pasta.filePath(QStringLiteral("../module/librelatorios_desossa.so"))}) {
+                                     pasta.filePath(QStringLiteral("../module/librelatorios_desossa.so")),
+                                     pasta.filePath(QStringLiteral("../lib/desossa-relatorios/librelatorios_desossa.so"))}) {
         if (QFileInfo::exists(candidato))
             return QFileInfo(candidato).canonicalFilePath();
     }

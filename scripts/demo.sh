@@ -15,9 +15,9 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/host/desossa_host" --config "$config"
 fi
 
-# No display: the reports go to files through the command-line program.
+# No display: the reports go to files through the command-line program, all in one folder.
 rel="$build/tools/relatorio/desossa_relatorio"
-out="$build/demo/r13"
+out="$build/demo/relatorios"
 mkdir -p "$out"
 inicio=$(date -d '-4 days' +%d/%m/%Y)
 fim=$(date -d '-2 days' +%d/%m/%Y)

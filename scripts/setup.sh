@@ -13,6 +13,7 @@ packages=(
   clang libfuzzer-14-dev
   libxlsxwriter-dev python3-openpyxl
   libintelrdfpmath-dev
+  dpkg-dev fakeroot file help2man lintian libimage-exiftool-perl
 )
 
 missing=()

@@ -3,7 +3,10 @@
 // rows and totals; bad arguments and failures with their exit status and
 // message, and never a file touched.
 
+#include "Carimbo.h"
 #include "CenarioR13.h"
+#include "DigestoLinhas.h"
+#include "MemoryRowSource.h"
 #include "CenarioR20.h"
 #include "Layout.h"
 #include "NumEdit.h"
@@ -13,6 +16,7 @@
 #include "U_RMapeamentoDesossaV6.h"
 #include "U_RMapeamentoDesossaV7.h"
 #include "U_RRastreabilidadeSinteseDesossaV7.h"
+#include "Verificacao.h"
 #include "data/RotinasBanco.h"
 
 #include <QCheckBox>
@@ -20,7 +24,11 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -522,6 +530,217 @@ TEST_F(RelatorioCli, AjudaListaCadaOpcaoComExemplo)
         for (const cli::Opcao &o : t.opcoes)
             EXPECT_TRUE(ajuda.contains("exemplo: " + o.exemplo)) << o.nome.toStdString();
     }
+}
+
+// GNU's spellings are the same requests, wherever they stand; nothing connects.
+TEST_F(RelatorioCli, AjudaEVersaoPorQualquerGrafia)
+{
+    const struct {
+        QStringList args;
+        QString inicio;
+    } casos[] = {
+        {{"--help"}, "desossa_relatorio: gera"},
+        {{"-h"}, "desossa_relatorio: gera"},
+        {{"r13v7", "--linha", "2", "--help"}, "desossa_relatorio: gera"},
+        {{"--versao"}, "desossa_relatorio " DESOSSA_VERSAO "\n"},
+        {{"--version"}, "desossa_relatorio " DESOSSA_VERSAO "\n"},
+    };
+    for (const auto &c : casos) {
+        QProcess p;
+        p.start(QStringLiteral(DESOSSA_RELATORIO_EXE), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(c.inicio)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(p.readAllStandardError(), QByteArray()) << c.args.join(' ').toStdString();
+    }
+}
+
+// The canonical form the README documents, recomputed here by hand: the digest
+// follows every value, and the order the rows are printed in.
+TEST(DigestoLinhas, FormaCanonicaDocumentada)
+{
+    const std::vector<cli::ColunaTabela> colunas = {
+        {"Data", "DATA_ENTRADA", cli::TipoColuna::Data},
+        {"OP", "OP", cli::TipoColuna::Inteiro},
+        {"Peso", "PESO", cli::TipoColuna::Peso},
+        {"Horário", "DATA_MOVIMENTO", cli::TipoColuna::DataHora},
+        {"Conforme Para", "STATUS", cli::TipoColuna::Texto},
+    };
+    using Linha = std::vector<QVariant>;
+    const Linha a = {QDate(2026, 3, 10), 5001.0, 50.5, QDateTime(QDate(2026, 3, 10), QTime(8, 10)), "UE\tCHN"};
+    const Linha b = {QDate(2026, 3, 10), 5002.0, 60.25, QVariant(), "a\\b\nc"};
+    auto digesto = [&](const std::vector<Linha> &linhas) {
+        engine::MemoryRowSource fonte({"DATA_ENTRADA", "OP", "PESO", "DATA_MOVIMENTO", "STATUS"});
+        for (const Linha &l : linhas)
+            fonte.addRow(l);
+        cli::FonteComDigesto d(fonte, colunas);
+        // The layout may come back to a row; each counts once.
+        d.setCurrentRow(0);
+        d.setCurrentRow(0);
+        return d.conclui();
+    };
+    const QByteArray esperado = QCryptographicHash::hash("DATA_ENTRADA\tOP\tPESO\tDATA_MOVIMENTO\tSTATUS\n"
+                                                         "2026-03-10\t5001\t50.500\t2026-03-10T08:10:00\tUE\\tCHN\n"
+                                                         "2026-03-10\t5002\t60.250\t\ta\\\\b\\nc\n",
+                                                         QCryptographicHash::Sha256)
+                                    .toHex();
+    Linha pesoMudado = b;
+    pesoMudado[2] = 60.251;
+    const struct {
+        const char *caso;
+        std::vector<Linha> linhas;
+        bool igual;
+    } casos[] = {
+        {"as mesmas linhas", {a, b}, true},
+        {"um peso mudado", {a, pesoMudado}, false},
+        {"a ordem trocada", {b, a}, false},
+        {"uma linha a menos", {a}, false},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(digesto(c.linhas) == esperado, c.igual) << c.caso;
+        EXPECT_EQ(digesto(c.linhas), digesto(c.linhas)) << c.caso;
+    }
+}
+
+TEST(DigestoLinhas, DiferencasNomeiamAsLinhas)
+{
+    const QList<QByteArray> arquivo = {"1", "2", "3", "4", "5"};
+    const struct {
+        const char *caso;
+        QList<QByteArray> banco;
+        QStringList esperado;
+    } casos[] = {
+        {"iguais", arquivo, {}},
+        {"uma alterada", {"1", "2", "x", "4", "5"}, {"linha 3 alterada:\n  no arquivo: 3\n  no banco:   x"}},
+        {"uma acrescentada", {"1", "2", "n", "3", "4", "5"}, {"linha 3 acrescentada: n"}},
+        {"uma removida", {"1", "3", "4", "5"}, {"linha 2 removida: 2"}},
+        {"o fim removido", {"1", "2", "3"}, {"linha 4 removida: 4", "linha 5 removida: 5"}},
+    };
+    for (const auto &c : casos) {
+        int total = -1;
+        EXPECT_EQ(cli::Diferencas(arquivo, c.banco, 10, &total), c.esperado) << c.caso;
+        EXPECT_EQ(total, c.esperado.size()) << c.caso;
+    }
+}
+
+// Every format carries the same stamp, readable by the usual tools.
+TEST_F(RelatorioCli, CarimboEmCadaFormato)
+{
+    const QStringList filtros = {"r13v7", "--linha", "1", "--abate", "todas"};
+    for (const char *nome : {"R13.pdf", "R13.xlsx", "R13.png"})
+        ASSERT_EQ(roda(filtros + QStringList{"--saida", pasta.filePath(nome)}).status, 0) << nome;
+    ASSERT_EQ(roda(filtros + QStringList{"--saida", pasta.filePath("R13.csv"), "--carimbo"}).status, 0);
+
+    QProcess meta;
+    meta.start("pdfinfo", {"-meta", pasta.filePath("R13.pdf")});
+    ASSERT_TRUE(meta.waitForFinished(30000));
+    const QString xmp = QString::fromUtf8(meta.readAllStandardOutput());
+    const QRegularExpressionMatch digestoPdf = QRegularExpression("<carimbo:linhas_sha256>([0-9a-f]{64})<").match(xmp);
+    ASSERT_TRUE(digestoPdf.hasMatch()) << xmp.toStdString();
+    const QString digesto = digestoPdf.captured(1);
+    for (const char *campo : {"<carimbo:relatorio>r13v7<", "<carimbo:linhas>6<", "<carimbo:usuario>", "<carimbo:banco>",
+                              "<carimbo:filtros>--linha 1 --familia 0 --habilitacao 0 --abate todas --ordem sequencia<",
+                              "<carimbo:paginas_sha256>"})
+        EXPECT_TRUE(xmp.contains(campo)) << campo;
+    EXPECT_FALSE(xmp.contains(Banco::senhaUsuario()));
+
+    QProcess planilha;
+    planilha.start("/usr/bin/python3",
+                   {"-c", "import sys, zipfile, openpyxl, xml.etree.ElementTree as et\n"
+                          "openpyxl.load_workbook(sys.argv[1])\n"
+                          "ns = {'p': 'http://schemas.openxmlformats.org/officeDocument/2006/custom-properties'}\n"
+                          "raiz = et.fromstring(zipfile.ZipFile(sys.argv[1]).read('docProps/custom.xml'))\n"
+                          "for p in raiz.findall('p:property', ns): print(p.get('name') + '=' + p[0].text)\n",
+                    pasta.filePath("R13.xlsx")});
+    ASSERT_TRUE(planilha.waitForFinished(60000));
+    const QString propriedades = QString::fromUtf8(planilha.readAllStandardOutput());
+    EXPECT_TRUE(propriedades.contains("relatorio=r13v7\n")) << planilha.readAllStandardError().toStdString();
+    EXPECT_TRUE(propriedades.contains("linhas_sha256=" + digesto + "\n")) << propriedades.toStdString();
+
+    QImageReader png(pasta.filePath("R13-1.png"));
+    EXPECT_EQ(png.text("linhas_sha256"), digesto);
+
+    QFile csv(pasta.filePath("R13.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readLine().startsWith("\xEF\xBB\xBF# carimbo: relatorio=r13v7; "));
+    QFile lado(pasta.filePath("R13.csv.carimbo"));
+    ASSERT_TRUE(lado.open(QIODevice::ReadOnly));
+    const std::optional<cli::Carimbo> c = cli::Carimbo::doTexto(lado.readAll());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->linhasSha256, digesto);
+    EXPECT_EQ(c->linhas, 6);
+}
+
+TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
+{
+    const QStringList filtros = {"r13v7", "--linha", "1", "--abate", "todas"};
+    const QString pdf = pasta.filePath("R13.pdf"), csv = pasta.filePath("R13.csv");
+    ASSERT_EQ(roda(filtros + QStringList{"--saida", pdf}).status, 0);
+    ASSERT_EQ(roda(filtros + QStringList{"--saida", csv}).status, 0);
+    auto verifica = [&](const QString &arquivo) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESOSSA_PASSWORD", Banco::senhaUsuario());
+        env.remove("DESOSSA_CONFIG");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DESOSSA_RELATORIO_EXE), {"verificar", arquivo, "--config", config});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    auto copia = [&](const QString &nome, const std::function<void(QByteArray &)> &muda) {
+        QFile f(pdf);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        muda(bytes);
+        QFile g(pasta.filePath(nome));
+        EXPECT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+        return g.fileName();
+    };
+    // The first page's content stream: the first stream after "/Contents N 0 R" names it.
+    const QString paginaMudada = copia("pagina.pdf", [](QByteArray &b) {
+        const QRegularExpressionMatch m = QRegularExpression("/Contents (\\d+) 0 R").match(QString::fromLatin1(b));
+        ASSERT_TRUE(m.hasMatch());
+        const qsizetype obj = b.indexOf("\n" + m.captured(1).toLatin1() + " 0 obj\n");
+        const qsizetype dados = b.indexOf(">>\nstream\n", obj) + 10;
+        b[dados + 20] = char(b[dados + 20] ^ 1);
+    });
+    const QString outro = pasta.filePath("outro.pdf");
+    {
+        QPdfWriter escritor(outro);
+        QPainter pintor(&escritor);
+        pintor.drawText(100, 100, "Mapeamento de Quartos Desossados");
+    }
+
+    const struct {
+        const char *caso;
+        QString arquivo;
+        int status;
+        QString diz;
+    } antes[] = {
+        {"PDF recém-gerado", pdf, 0, "mesmas linhas (6)"},
+        {"CSV recém-gerado", csv, 0, "mesmas linhas (6)"},
+        {"um byte de uma página mudado", paginaMudada, 2, "arquivo alterado: as páginas"},
+        {"PDF de outro programa", outro, 2, "não tem carimbo"},
+    };
+    for (const auto &c : antes) {
+        const auto [status, texto] = verifica(c.arquivo);
+        EXPECT_EQ(status, c.status) << c.caso << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.diz)) << c.caso << texto.toStdString();
+    }
+
+    banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = 51.5 WHERE PESO = 50.5");
+    const auto [statusPdf, textoPdf] = verifica(pdf);
+    const auto [statusCsv, textoCsv] = verifica(csv);
+    banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = 50.5 WHERE PESO = 51.5");
+    EXPECT_EQ(statusPdf, 1) << textoPdf.toStdString();
+    EXPECT_TRUE(QRegularExpression("linha \\d alterada:\n  no arquivo: .*\\| 50\\.500 \\|.*\n  no banco:   .*\\| 51\\.500 \\|")
+                    .match(textoPdf).hasMatch()) << textoPdf.toStdString();
+    EXPECT_EQ(statusCsv, 1) << textoCsv.toStdString();
+    EXPECT_TRUE(textoCsv.contains(";51,500;")) << textoCsv.toStdString();
+
+    QFile::remove(csv + ".carimbo");
+    EXPECT_EQ(verifica(csv).first, 2);
 }
 
 // R20: one case for each way the window's controls and the arguments meet.

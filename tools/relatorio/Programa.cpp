@@ -2,22 +2,26 @@
 
 #include "Andamento.h"
 #include "Argumentos.h"
-#include "DemoConfig.h"
+#include "Carimbo.h"
+#include "DigestoLinhas.h"
+#include "LinhasCompactadas.h"
+#include "Verificacao.h"
+#include "Conexao.h"
 #include "Layout.h"
 #include "Relatorios.h"
 #include "Saida.h"
 #include "data/Error.h"
-#include "data/Global_Library.h"
-#include "module/ConfiguracaoConexao.h"
+#include "data/RotinasBanco.h"
+#include "reports/comum/FonteDataSet.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <new>
 #include <cstdio>
-#include <termios.h>
-#include <unistd.h>
+#include <initializer_list>
 
 namespace cli {
 
@@ -29,89 +33,22 @@ const std::vector<Opcao> kOpcoesComuns = {
      "--saida R13.pdf"},
     {"--config", "ARQUIVO", "configuração da conexão, no formato de config/demo.ini (padrão: config/demo.ini)",
      "--config /etc/desossa/planta.ini"},
-    {"--ajuda", QString(), "mostra esta ajuda", "--ajuda"},
+    {"--carimbo", QString(),
+     "CSV: o carimbo também na primeira linha, como comentário (sempre em ARQUIVO.csv.carimbo; "
+     "os outros formatos o levam sempre dentro do arquivo)",
+     "--carimbo"},
+    {"--ajuda", QString(), "mostra esta ajuda (também --help ou -h)", "--ajuda"},
+    {"--versao", QString(), "mostra a versão do programa (também --version)", "--versao"},
 };
 
-QString configPadrao()
+bool pedeAlgum(const QStringList &args, std::initializer_list<const char *> nomes)
 {
-#ifdef DESOSSA_SOURCE_DIR
-    return QStringLiteral(DESOSSA_SOURCE_DIR "/config/demo.ini");
-#else
-    return QStringLiteral("config/demo.ini");
-#endif
-}
-
-// The user's password: the environment, the configuration file (as the host
-// program reads it), or a prompt on the terminal without echo. Never an argument.
-QString senhaDoUsuario(const DemoConfig &config)
-{
-    if (std::optional<QString> doAmbiente = userPasswordFromEnvironment())
-        return *doAmbiente;
-    if (!config.password.isEmpty())
-        return config.password;
-    std::FILE *tty = std::fopen("/dev/tty", "r+");
-    if (!tty)
-        throw ErroArgumento(QStringLiteral("senha do usuário %1 não informada: defina DESOSSA_PASSWORD").arg(config.user));
-    const int fd = fileno(tty);
-    termios antes{};
-    const bool ehTerminal = tcgetattr(fd, &antes) == 0;
-    if (ehTerminal) {
-        termios semEco = antes;
-        semEco.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(fd, TCSAFLUSH, &semEco);
+    for (const char *n : nomes) {
+        if (args.contains(QLatin1String(n)))
+            return true;
     }
-    std::fprintf(tty, "Senha do usuário %s: ", config.user.toUtf8().constData());
-    std::fflush(tty);
-    char linha[512] = {};
-    const bool lida = std::fgets(linha, sizeof linha, tty) != nullptr;
-    if (ehTerminal)
-        tcsetattr(fd, TCSAFLUSH, &antes);
-    std::fputs("\n", tty);
-    std::fclose(tty);
-    QString senha = QString::fromLocal8Bit(linha);
-    while (senha.endsWith(QLatin1Char('\n')) || senha.endsWith(QLatin1Char('\r')))
-        senha.chop(1);
-    if (!lida)
-        throw ErroArgumento(QStringLiteral("senha do usuário %1 não informada").arg(config.user));
-    return senha;
+    return false;
 }
-
-void conecta(const QString &arquivoConfig)
-{
-    if (!QFileInfo(arquivoConfig).isFile())
-        throw ErroArgumento(QStringLiteral("--config: arquivo '%1' não encontrado").arg(arquivoConfig));
-    // The module's own settings (driver, role password) come from the same file
-    // unless the environment says otherwise, as for the host program.
-    if (qEnvironmentVariableIsEmpty("DESOSSA_CONFIG"))
-        qputenv("DESOSSA_CONFIG", QFileInfo(arquivoConfig).absoluteFilePath().toLocal8Bit());
-    const DemoConfig config = DemoConfig::read(arquivoConfig);
-    if (config.database.isEmpty() || config.user.isEmpty())
-        throw ErroArgumento(QStringLiteral("--config: '%1' não tem [conexao] banco e usuario").arg(arquivoConfig));
-    if (!config.companyValid)
-        throw ErroArgumento(QStringLiteral("--config: [conexao] empresa_padrao de '%1' não é um código de empresa "
-                                           "(um número inteiro)")
-                                .arg(arquivoConfig));
-    ConfiguracaoConexao c;
-    c.servidor = config.database;
-    c.usuario = config.user;
-    c.senha = senhaDoUsuario(config);
-    c.empresaPadrao = QString::number(config.company, 'f', 0);
-    if (!Global_Library)
-        Global_Library = new TGlobal_Library;
-    AbreConexaoPrincipal(c);
-}
-
-// Releases the data module the program created.
-struct Sessao {
-    bool criada = !Global_Library;
-    ~Sessao()
-    {
-        if (criada) {
-            delete Global_Library;
-            Global_Library = nullptr;
-        }
-    }
-};
 
 QString segundos(qint64 ms)
 {
@@ -147,18 +84,36 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     Andamento::capturaSinais();
     Sessao sessao;
     andamento.fase(QStringLiteral("Conectando..."));
-    conecta(a.tem("--config") ? a.valor("--config") : configPadrao());
+    const Origem origem = Conecta(a.tem("--config") ? a.valor("--config") : ConfigPadrao());
     andamento.fase(QStringLiteral("Lendo linhas..."));
     std::unique_ptr<RelatorioPreparado> relatorio = tipo->prepara(a);
     Andamento::confere();
     const int linhas = relatorio->linhas().recordCount();
+
+    Carimbo carimbo;
+    carimbo.relatorio = tipo->nome;
+    carimbo.titulo = tipo->titulo;
+    carimbo.programa = TextoVersao().trimmed();
+    carimbo.filtros = JuntaArgumentos(relatorio->argumentos());
+    carimbo.usuario = origem.usuario;
+    carimbo.empresa = EmpresaAtual().toString();
+    carimbo.banco = origem.banco;
+    carimbo.geradoEm = QDateTime::currentDateTime();
+    carimbo.linhas = linhas;
 
     int paginas = 0;
     const Continua continua = [] { Andamento::confere(); };
     if (FormatoDePaginas(*formato)) {
         engine::Report &definicao = relatorio->definicao();
         engine::RowSource *fonte = definicao.source;
-        FonteComAndamento comAndamento(*fonte, andamento);
+        std::optional<LinhasCompactadas> copia;
+        if (*formato == Formato::Pdf)
+            copia.emplace(saida.rascunho(QStringLiteral("linhas.tsv.z")));
+        FonteComDigesto digesto(*fonte, relatorio->colunas(), [&copia](const QByteArray &linha) {
+            if (copia)
+                copia->acrescenta(linha);
+        });
+        FonteComAndamento comAndamento(digesto, andamento);
         definicao.source = &comAndamento;
         engine::LayoutOptions opcoes;
         opcoes.progress = [&andamento](int feitas) {
@@ -169,12 +124,22 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         andamento.fase(QStringLiteral("Paginando"));
         try {
             if (*formato == Formato::Pdf) {
-                GravaPdf(definicao, opcoes, saida, &paginas);
+                GravaPdf(definicao, opcoes, saida, &paginas, [&](const QByteArray &conteudo) {
+                    carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
+                    carimbo.paginasSha256 = QString::fromLatin1(conteudo);
+                    copia->conclui();
+                    engine::DocumentMetadata m = carimbo.metadados();
+                    m.attachments.push_back({QString::fromLatin1(kAnexoLinhas), QStringLiteral("text/tab-separated-values"),
+                                             QStringLiteral("As linhas do relatório na forma canônica do carimbo"),
+                                             saida.rascunho(QStringLiteral("linhas.tsv.z"))});
+                    return m;
+                });
             } else {
                 const engine::PageModel modelo = engine::layoutReport(definicao, opcoes);
+                carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
                 paginas = modelo.pageCount();
                 andamento.fase(QStringLiteral("Gravando %1 páginas...").arg(paginas));
-                GravaPng(modelo, saida, 150, continua);
+                GravaPng(modelo, saida, 150, continua, carimbo.metadados());
             }
         } catch (...) {
             definicao.source = fonte;
@@ -182,11 +147,16 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         }
         definicao.source = fonte;
     } else {
+        relatorios::FonteDataSet tabela(relatorio->linhas());
+        carimbo.linhasSha256 = QString::fromLatin1(FonteComDigesto(tabela, relatorio->colunas()).conclui());
         andamento.fase(QStringLiteral("Gravando %1 linhas...").arg(linhas));
-        if (*formato == Formato::Xlsx)
-            GravaXlsx(relatorio->linhas(), relatorio->colunas(), saida, continua);
-        else
-            GravaCsv(relatorio->linhas(), relatorio->colunas(), saida, continua);
+        if (*formato == Formato::Xlsx) {
+            GravaXlsx(relatorio->linhas(), relatorio->colunas(), saida, continua, carimbo.metadados());
+        } else {
+            GravaCsv(relatorio->linhas(), relatorio->colunas(), saida, continua,
+                     a.tem("--carimbo") ? carimbo.linhaComentario() : QString());
+            GravaCarimbo(carimbo, saida);
+        }
     }
     Andamento::confere();
     const QStringList arquivos = saida.commit();
@@ -219,14 +189,25 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
 
 } // namespace
 
+QString TextoVersao()
+{
+    return QStringLiteral("desossa_relatorio " DESOSSA_VERSAO "\n");
+}
+
 QString TextoAjuda()
 {
     QString t = QStringLiteral(
         "desossa_relatorio: gera um relatório da desossa em arquivo, sem janela.\n\n"
-        "Uso: desossa_relatorio RELATÓRIO [filtros...] --saida ARQUIVO [--config ARQUIVO]\n\n"
+        "Uso: desossa_relatorio RELATÓRIO [filtros...] --saida ARQUIVO [--config ARQUIVO] [--carimbo]\n"
+        "     desossa_relatorio verificar ARQUIVO [--config ARQUIVO]\n\n"
         "A senha do usuário vem de DESOSSA_PASSWORD, do arquivo de configuração ou é pedida no terminal;\n"
         "nunca na linha de comando. Filtro omitido: o valor inicial da janela do relatório.\n"
         "Saída: 0 gerado; 2 argumento inválido; 1 falha do banco de dados ou do arquivo.\n\n"
+        "Todo arquivo leva um carimbo: relatório, filtros, usuário, empresa, banco, data e hora, número de\n"
+        "linhas e o SHA-256 das linhas (PDF: também das páginas). \"verificar\" lê o carimbo, confere o\n"
+        "arquivo e roda o relatório de novo com os mesmos filtros no banco configurado. Saída: 0 mesmas\n"
+        "linhas; 1 linhas acrescentadas, removidas ou alteradas (as primeiras listadas); 2 arquivo alterado,\n"
+        "sem carimbo ou argumento inválido; 3 falha do banco de dados ou da leitura.\n\n"
         "Opções de todos os relatórios:\n");
     auto lista = [&t](const std::vector<Opcao> &opcoes) {
         for (const Opcao &o : opcoes) {
@@ -249,10 +230,17 @@ QString TextoAjuda()
 
 int Executa(const QStringList &args, std::FILE *erro, bool terminal)
 {
-    if (args.contains(QStringLiteral("--ajuda"))) {
+    // GNU's spellings too, so that scripts and help2man find them.
+    if (pedeAlgum(args, {"--ajuda", "--help", "-h"})) {
         std::fputs(TextoAjuda().toUtf8().constData(), stdout);
         return 0;
     }
+    if (pedeAlgum(args, {"--versao", "--version"})) {
+        std::fputs(TextoVersao().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (!args.isEmpty() && args.first() == QLatin1String("verificar"))
+        return Verifica(args.mid(1), stdout, erro);
     auto mensagem = [erro](const QString &texto) {
         std::fprintf(erro, "desossa_relatorio: %s\n", texto.toUtf8().constData());
     };

@@ -18,5 +18,7 @@ namespace cli {
 int Executa(const QStringList &args, std::FILE *erro, bool terminal);
 
 QString TextoAjuda();
+// "desossa_relatorio VERSÃO": the package's version.
+QString TextoVersao();
 
 } // namespace cli

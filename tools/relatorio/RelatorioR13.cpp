@@ -65,15 +65,17 @@ std::vector<ColunaTabela> colunasR13(const r13::FiltrosR13 &f)
 
 class R13Preparado : public RelatorioPreparado {
 public:
-    R13Preparado(r13::Versao versao, const r13::FiltrosR13 &filtros) : m_execucao(versao)
+    R13Preparado(r13::Versao versao, const r13::FiltrosR13 &filtros) : m_versao(versao), m_execucao(versao)
     {
         m_execucao.prepara(filtros);
     }
+    QStringList argumentos() const override { return ArgumentosR13(m_versao, m_execucao.filtros()); }
     engine::Report &definicao() override { return m_execucao.ppRelatorio; }
     data::DataSet &linhas() override { return m_execucao.cds_Relatorio(); }
     std::vector<ColunaTabela> colunas() const override { return colunasR13(m_execucao.filtros()); }
 
 private:
+    r13::Versao m_versao;
     r13::ExecucaoR13 m_execucao;
 };
 
@@ -173,6 +175,37 @@ void DescricoesR13(r13::FiltrosR13 &f)
             throw ErroArgumento(QStringLiteral("--habilitacao: Habilitação não encontrada!"));
         f.descricaoHabilitacao = *d;
     }
+}
+
+QStringList ArgumentosR13(r13::Versao versao, const r13::FiltrosR13 &f)
+{
+    const QString dia = QStringLiteral("dd/MM/yyyy");
+    const QString instante = QStringLiteral("dd/MM/yyyy HH:mm:ss");
+    QStringList a = {QStringLiteral("--linha"), QString::number(f.linha, 'f', 0),
+                     QStringLiteral("--familia"), QString::number(f.familia, 'f', 0),
+                     QStringLiteral("--habilitacao"), QString::number(f.habilitacao, 'f', 0),
+                     QStringLiteral("--abate"),
+                     f.filtraDataAbate ? f.dataAbate.toString(dia) + QLatin1Char(':') + f.dataAbateFinal.toString(dia)
+                                       : QStringLiteral("todas")};
+    if (f.filtraDataDesossa)
+        a << QStringLiteral("--desossa")
+          << f.desossaInicial.toString(instante) + QLatin1Char(':') + f.desossaFinal.toString(instante);
+    if (const QString ops = ListaDigitada(f.ordensProducao); !ops.isEmpty())
+        a << QStringLiteral("--op") << ops;
+    const std::pair<bool, const char *> chaves[] = {
+        {f.camarasSequestro, "--sem-sequestro"}, {f.exibePeso, "--sem-peso"}, {f.exibeHorario, "--sem-horario"},
+        {f.exibeLegenda, "--sem-legenda"},       {f.exibeCamara, "--sem-camara"},
+    };
+    for (const auto &[ligada, opcao] : chaves) {
+        if (!ligada)
+            a << QString::fromLatin1(opcao);
+    }
+    if (versao == r13::Versao::V7) {
+        a << QStringLiteral("--ordem") << (f.ordenacao == 1 ? QStringLiteral("horario") : QStringLiteral("sequencia"));
+        if (!f.observacao.isEmpty())
+            a << QStringLiteral("--observacao") << f.observacao;
+    }
+    return a;
 }
 
 TipoRelatorio RelatorioR13V7() { return tipoR13(r13::Versao::V7); }

@@ -53,12 +53,14 @@ std::vector<ColunaTabela> colunasR20()
 
 class R20Preparado : public RelatorioPreparado {
 public:
-    explicit R20Preparado(const r20::FiltrosR20 &filtros) { m_execucao.Prepara(filtros); }
+    explicit R20Preparado(const r20::FiltrosR20 &filtros) : m_filtros(filtros) { m_execucao.Prepara(filtros); }
     engine::Report &definicao() override { return m_execucao.ppRelatorio; }
     data::DataSet &linhas() override { return m_execucao.Q_Relatorio.dataSet(); }
     std::vector<ColunaTabela> colunas() const override { return colunasR20(); }
+    QStringList argumentos() const override { return ArgumentosR20(m_filtros); }
 
 private:
+    r20::FiltrosR20 m_filtros;
     r20::ExecucaoR20 m_execucao;
 };
 
@@ -121,6 +123,38 @@ void DescricoesR20(r20::FiltrosR20 &f)
             throw ErroArgumento(QStringLiteral("--produto: Produto %1 não localizado.").arg(f.textoProduto));
         f.descricaoProduto = d.toString();
     }
+}
+
+QStringList ArgumentosR20(const r20::FiltrosR20 &f)
+{
+    const QString dia = QStringLiteral("dd/MM/yyyy");
+    auto periodo = [&dia](bool filtra, const QDate &inicio, const QDate &fim) {
+        return filtra ? inicio.toString(dia) + QLatin1Char(':') + fim.toString(dia) : QStringLiteral("todas");
+    };
+    QStringList a = {QStringLiteral("--linha"), QString::number(f.linha, 'f', 0),
+                     QStringLiteral("--producao"), periodo(f.filtrarDataProducao, f.dataInicio, f.dataFim),
+                     QStringLiteral("--abate"), periodo(f.filtrarDataAbate, f.dataAbateInicio, f.dataAbateFim)};
+    QStringList pecas;
+    if (f.traseiro)
+        pecas << QStringLiteral("traseiro");
+    if (f.pontaAgulha)
+        pecas << QStringLiteral("agulha");
+    if (f.dianteiro)
+        pecas << QStringLiteral("dianteiro");
+    if (!pecas.isEmpty())
+        a << QStringLiteral("--tipo-peca") << pecas.join(QLatin1Char(','));
+    if (const QString ops = ListaDigitada(f.ordensProducao); !ops.isEmpty())
+        a << QStringLiteral("--op") << ops;
+    if (!f.destinos.isEmpty())
+        a << QStringLiteral("--destino") << f.destinos.join(QLatin1Char(','));
+    a << QStringLiteral("--produto") << QString::number(f.produto, 'f', 0);
+    if (f.agruparPorHabilitacao)
+        a << QStringLiteral("--agrupar-habilitacao");
+    if (!f.assinaturas)
+        a << QStringLiteral("--sem-assinaturas");
+    if (!f.observacao.isEmpty())
+        a << QStringLiteral("--observacao") << f.observacao;
+    return a;
 }
 
 TipoRelatorio RelatorioR20()

@@ -6,6 +6,7 @@
 #include "Argumentos.h"
 #include "Saida.h"
 
+#include "FiltrosR13.h"
 #include "FiltrosR20.h"
 #include "ReportDefinition.h"
 #include "data/DataSet.h"
@@ -24,6 +25,9 @@ public:
     virtual data::DataSet &linhas() = 0;
     // The columns of the spreadsheet and CSV, as the report prints them.
     virtual std::vector<ColunaTabela> colunas() const = 0;
+    // Options that give the same filter value again, presets resolved (the stamp's
+    // record and verificar's rerun).
+    virtual QStringList argumentos() const = 0;
 };
 
 struct TipoRelatorio {
@@ -56,5 +60,11 @@ TipoRelatorio RelatorioR20();
 // ErroArgumento naming its option.
 r20::FiltrosR20 FiltrosR20DosArgumentos(const Argumentos &args, const QDate &diaServidor);
 void DescricoesR20(r20::FiltrosR20 &filtros);
+
+// The lines of a typed list without blanks, joined by commas as --op takes them.
+QString ListaDigitada(const QStringList &linhas);
+
+QStringList ArgumentosR13(r13::Versao versao, const r13::FiltrosR13 &filtros);
+QStringList ArgumentosR20(const r20::FiltrosR20 &filtros);
 
 } // namespace cli

@@ -140,19 +140,22 @@ QDateTime comoDataHora(const QVariant &v)
 
 } // namespace
 
-void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas)
+void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas,
+              const engine::PdfMetadataProvider &metadados)
 {
-    confere(engine::exportReportPdf(relatorio, saida.temporario(saida.destino()), opcoes, paginas), saida.destino());
+    confere(engine::exportReportPdf(relatorio, saida.temporario(saida.destino()), opcoes, paginas, metadados),
+            saida.destino());
 }
 
-void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua)
+void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua,
+              const engine::DocumentMetadata &metadados)
 {
     const QFileInfo destino(saida.destino());
     const QString base = destino.dir().filePath(destino.completeBaseName());
     for (int i = 0; i < paginas.pageCount(); ++i) {
         continua();
         const QString final = QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
-        confere(engine::exportPng(paginas, i, saida.temporario(final), dpi), final);
+        confere(engine::exportPng(paginas, i, saida.temporario(final), dpi, metadados), final);
     }
 }
 
@@ -213,7 +216,7 @@ QString TextoCelula(const QVariant &valor, TipoColuna tipo)
 }
 
 void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-               const Continua &continua)
+               const Continua &continua, const engine::DocumentMetadata &metadados)
 {
     const QString arquivo = saida.temporario(saida.destino());
     const QByteArray nome = QFile::encodeName(arquivo);
@@ -238,6 +241,8 @@ void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, 
     lxw_workbook *livro = workbook_new_opt(nome.constData(), &opcoes);
     if (!livro)
         throw ErroSaida(QStringLiteral("não foi possível criar '%1'").arg(saida.destino()));
+    for (const auto &[chave, valor] : metadados.fields)
+        workbook_set_custom_property_string(livro, chave.toUtf8().constData(), valor.toUtf8().constData());
     lxw_worksheet *folha = workbook_add_worksheet(livro, "Relatorio");
     lxw_format *titulo = workbook_add_format(livro);
     format_set_bold(titulo);
@@ -303,20 +308,45 @@ void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, 
         throw falhaDeGravacao(saida.destino(), QString::fromUtf8(lxw_strerror(erro)));
 }
 
+QByteArray LinhaCsv(const QStringList &celulas)
+{
+    QStringList r;
+    for (const QString &t : celulas) {
+        if (!t.contains(QLatin1Char(';')) && !t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char('\n'))
+            && !t.contains(QLatin1Char('\r'))) {
+            r << t;
+        } else {
+            QString q = t;
+            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            r << QLatin1Char('"') + q + QLatin1Char('"');
+        }
+    }
+    return r.join(QLatin1Char(';')).toUtf8();
+}
+
+std::vector<int> CamposCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas)
+{
+    std::vector<int> campos;
+    for (const ColunaTabela &c : colunas)
+        campos.push_back(linhas.indexOf(c.campo));
+    return campos;
+}
+
+QByteArray LinhaCsv(data::DataSet &linhas, int linha, const std::vector<ColunaTabela> &colunas,
+                    const std::vector<int> &campos)
+{
+    QStringList celulas;
+    for (size_t c = 0; c < colunas.size(); ++c)
+        celulas << (campos[c] < 0 ? QString() : TextoCelula(linhas.value(linha, campos[c]), colunas[c].tipo));
+    return LinhaCsv(celulas);
+}
+
 void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua)
+              const Continua &continua, const QString &primeiraLinha)
 {
     QFile f(saida.temporario(saida.destino()));
     if (!f.open(QIODevice::WriteOnly))
         throw ErroSaida(QStringLiteral("não foi possível criar '%1': %2").arg(saida.destino(), f.errorString()));
-    auto campo = [](const QString &t) {
-        if (!t.contains(QLatin1Char(';')) && !t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char('\n'))
-            && !t.contains(QLatin1Char('\r')))
-            return t;
-        QString q = t;
-        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + q + QLatin1Char('"');
-    };
     QByteArray bloco("\xEF\xBB\xBF");
     auto escreveBloco = [&](bool fim) {
         if (!fim && bloco.size() < (1 << 20))
@@ -325,20 +355,17 @@ void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, A
             throw falhaDeGravacao(saida.destino(), f.errorString());
         bloco.clear();
     };
-    QStringList celulas;
+    if (!primeiraLinha.isEmpty())
+        bloco += primeiraLinha.toUtf8() + "\r\n";
+    QStringList titulos;
     for (const ColunaTabela &c : colunas)
-        celulas << campo(c.titulo);
-    bloco += celulas.join(QLatin1Char(';')).toUtf8() + "\r\n";
-    std::vector<int> campos;
-    for (const ColunaTabela &c : colunas)
-        campos.push_back(linhas.indexOf(c.campo));
+        titulos << c.titulo;
+    bloco += LinhaCsv(titulos) + "\r\n";
+    const std::vector<int> campos = CamposCsv(linhas, colunas);
     for (int r = 0; r < linhas.recordCount(); ++r) {
         if (r % 4096 == 0)
             continua();
-        celulas.clear();
-        for (size_t c = 0; c < colunas.size(); ++c)
-            celulas << (campos[c] < 0 ? QString() : campo(TextoCelula(linhas.value(r, campos[c]), colunas[c].tipo)));
-        bloco += celulas.join(QLatin1Char(';')).toUtf8() + "\r\n";
+        bloco += LinhaCsv(linhas, r, colunas, campos) + "\r\n";
         escreveBloco(false);
     }
     escreveBloco(true);

@@ -4,6 +4,7 @@
 // beside its destination and renamed over it only when complete, so a failed or
 // interrupted run leaves the previous file as it was.
 
+#include "DocumentMetadata.h"
 #include "Layout.h"
 #include "PageModel.h"
 #include "ReportDefinition.h"
@@ -60,6 +61,8 @@ public:
     const QString &destino() const { return m_destino; }
     // A path in the temporary folder for the file that becomes `final`.
     QString temporario(const QString &final);
+    // A path in the temporary folder for a work file that goes with the folder.
+    QString rascunho(const QString &nome) const { return m_pasta->filePath(nome); }
     // Renames every temporary file over its destination; the destinations.
     QStringList commit();
 
@@ -74,18 +77,31 @@ using Continua = std::function<void()>;
 
 // Lays the report out straight into the PDF, page by page, so a month of pages
 // is never held at once; the number of pages in `paginas`.
-void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas);
-// One PNG per page: <nome>-1.png, <nome>-2.png, ... beside the destination.
-void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua);
+// `metadados` is asked for once every page is written.
+void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas,
+              const engine::PdfMetadataProvider &metadados);
+// One PNG per page: <nome>-1.png, <nome>-2.png, ... beside the destination, each
+// with `metadados` in text chunks.
+void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua,
+              const engine::DocumentMetadata &metadados);
 // After the pages of `destino` are in place: removes the pages of the same name
 // beyond `paginas` that an earlier, longer run left, so that the folder holds
 // one run; the files removed. Throws ErroSaida when one cannot be removed.
 QStringList RemovePaginasAntigas(const QString &destino, int paginas);
+// `metadados` as the workbook's custom properties.
 void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-               const Continua &continua);
-// ";" between fields, decimal comma, UTF-8 with its byte-order mark, CR LF.
+               const Continua &continua, const engine::DocumentMetadata &metadados);
+// ";" between fields, decimal comma, UTF-8 with its byte-order mark, CR LF;
+// `primeiraLinha`, when not empty, before the titles.
 void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua);
+              const Continua &continua, const QString &primeiraLinha = QString());
+
+// One CSV line without its end: cells quoted where they hold ";", quotes or line breaks.
+QByteArray LinhaCsv(const QStringList &celulas);
+// The data set's fields of the columns (-1 where missing), and row `linha` as a CSV line.
+std::vector<int> CamposCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas);
+QByteArray LinhaCsv(data::DataSet &linhas, int linha, const std::vector<ColunaTabela> &colunas,
+                    const std::vector<int> &campos);
 
 // A cell as the CSV and the column widths show it.
 QString TextoCelula(const QVariant &valor, TipoColuna tipo);

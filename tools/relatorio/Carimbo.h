@@ -1,0 +1,61 @@
+#pragma once
+// The audit stamp every output carries: which report, filters, user, company and
+// database produced it, when, how many rows and their digest (DigestoLinhas.h).
+// The same fields, in the same order, in every format: the PDF's information
+// dictionary and XMP packet, the spreadsheet's custom properties, PNG text
+// chunks, the ".carimbo" file beside a CSV (and its first line with --carimbo).
+
+#include "DocumentMetadata.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace cli {
+
+struct Carimbo {
+    QString relatorio; // as typed: "r13v7"
+    QString titulo;
+    QString programa;  // "desossa_relatorio 7.0"
+    // The filter value as options that give it again ("--linha 2 --abate todas ...").
+    QString filtros;
+    QString usuario;
+    QString empresa;
+    QString banco;     // server name, or the embedded database's file name
+    QDateTime geradoEm;
+    qint64 linhas = 0;
+    QString linhasSha256;
+    QString paginasSha256; // PDF: the digest of the page content streams
+
+    std::vector<std::pair<QString, QString>> campos() const;
+    // Nothing when a field the stamp must have is missing or malformed.
+    static std::optional<Carimbo> dosCampos(const std::vector<std::pair<QString, QString>> &campos);
+
+    engine::DocumentMetadata metadados() const;
+    // "chave=valor" lines (LF), the file beside a CSV.
+    QByteArray texto() const;
+    static std::optional<Carimbo> doTexto(const QByteArray &texto);
+    // The CSV's first line with --carimbo.
+    QString linhaComentario() const;
+};
+
+class ArquivoSaida;
+// ARQUIVO.carimbo beside the destination, renamed with it.
+void GravaCarimbo(const Carimbo &carimbo, ArquivoSaida &saida);
+
+// Options and their values, quoted where a value holds a blank or a quote.
+QString JuntaArgumentos(const QStringList &args);
+// The inverse of JuntaArgumentos.
+QStringList SeparaArgumentos(const QString &texto);
+
+// The PDF's embedded file with the rows in canonical form.
+inline constexpr const char *kAnexoLinhas = "linhas.tsv";
+
+// The XMP namespace of the stamp's fields.
+inline constexpr const char *kNamespaceCarimbo = "urn:desossa-relatorios:carimbo:1";
+
+} // namespace cli

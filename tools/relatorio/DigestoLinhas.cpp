@@ -1,0 +1,132 @@
+#include "DigestoLinhas.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+void escapado(QByteArray &out, const QString &texto)
+{
+    const QByteArray t = texto.toUtf8();
+    for (const char c : t) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
+QDateTime comoDataHora(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+void acrescentaData(QByteArray &out, const QDate &d)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    out += b;
+}
+
+// Formatted by hand: a month of rows passes here, and Qt's date formatting
+// costs more than the rest of the line.
+void acrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
+{
+    if (valor.isNull())
+        return;
+    bool numero = false;
+    const double n = valor.toDouble(&numero);
+    switch (tipo) {
+    case TipoColuna::Texto:
+        escapado(out, valor.toString());
+        return;
+    case TipoColuna::Inteiro:
+        if (numero)
+            out += QByteArray::number(qint64(n));
+        else
+            escapado(out, valor.toString());
+        return;
+    case TipoColuna::Peso:
+        if (numero)
+            out += QByteArray::number(n, 'f', 3);
+        else
+            escapado(out, valor.toString());
+        return;
+    case TipoColuna::Data:
+        acrescentaData(out, comoDataHora(valor).date());
+        return;
+    case TipoColuna::DataHora: {
+        const QDateTime dt = comoDataHora(valor);
+        acrescentaData(out, dt.date());
+        const QTime t = dt.time();
+        char b[16];
+        std::snprintf(b, sizeof b, "T%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+        out += b;
+        return;
+    }
+    }
+}
+
+} // namespace
+
+QString TextoCanonico(const QVariant &valor, TipoColuna tipo)
+{
+    QByteArray b;
+    acrescentaCanonico(b, valor, tipo);
+    return QString::fromUtf8(b);
+}
+
+FonteComDigesto::FonteComDigesto(engine::RowSource &fonte, const std::vector<ColunaTabela> &colunas, Linha linha)
+    : m_fonte(fonte), m_colunas(colunas), m_linha(std::move(linha))
+{
+    QByteArray cabecalho;
+    for (const ColunaTabela &c : m_colunas) {
+        m_campos.push_back(m_fonte.fieldIndex(c.campo));
+        if (!cabecalho.isEmpty())
+            cabecalho += '\t';
+        escapado(cabecalho, c.campo);
+    }
+    toma(cabecalho + '\n');
+}
+
+void FonteComDigesto::toma(const QByteArray &linha)
+{
+    m_hash.addData(linha);
+    if (m_linha)
+        m_linha(linha);
+}
+
+void FonteComDigesto::setCurrentRow(int row)
+{
+    m_fonte.setCurrentRow(row);
+    if (row != m_proxima)
+        return;
+    m_linhaAtual.clear();
+    for (size_t c = 0; c < m_colunas.size(); ++c) {
+        if (c > 0)
+            m_linhaAtual += '\t';
+        if (m_campos[c] >= 0)
+            acrescentaCanonico(m_linhaAtual, m_fonte.value(row, m_campos[c]), m_colunas[c].tipo);
+    }
+    m_linhaAtual += '\n';
+    toma(m_linhaAtual);
+    ++m_proxima;
+}
+
+QByteArray FonteComDigesto::conclui()
+{
+    const int total = m_fonte.rowCount();
+    while (m_proxima < total)
+        setCurrentRow(m_proxima);
+    return m_hash.result().toHex();
+}
+
+} // namespace cli

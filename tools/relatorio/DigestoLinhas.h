@@ -1,0 +1,54 @@
+#pragma once
+// The digest of a report's rows in their canonical form (README, "Verificação"),
+// taken as the rows pass on their way to the layout or to a table writer, so that
+// anyone can recompute it from the same rows:
+//   a header line with the columns' field names, then one line per row, in the
+//   order printed; fields separated by TAB, every line ended by LF, UTF-8;
+//   null empty, whole numbers in digits, weights with three decimals and ".",
+//   dates YYYY-MM-DD, date-times YYYY-MM-DDTHH:MM:SS; in texts "\" TAB LF CR
+//   written as \\ \t \n \r; the SHA-256 of all of it in lower-case hex.
+
+#include "RowSource.h"
+#include "Saida.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <functional>
+#include <vector>
+
+namespace cli {
+
+// One value in the canonical form.
+QString TextoCanonico(const QVariant &valor, TipoColuna tipo);
+
+// Decorates the report's row source: each row is taken once, the first time the
+// reader reaches it in order. `linha`, when given, receives every canonical line
+// (the header first), for a copy of the rows.
+class FonteComDigesto : public engine::RowSource {
+public:
+    using Linha = std::function<void(const QByteArray &)>;
+    FonteComDigesto(engine::RowSource &fonte, const std::vector<ColunaTabela> &colunas, Linha linha = {});
+
+    int rowCount() const override { return m_fonte.rowCount(); }
+    int fieldIndex(const QString &name) const override { return m_fonte.fieldIndex(name); }
+    QVariant value(int row, int field) const override { return m_fonte.value(row, field); }
+    void setCurrentRow(int row) override;
+
+    // Takes the rows the reader never reached (none of a finished layout) and
+    // gives the digest in hex.
+    QByteArray conclui();
+
+private:
+    void toma(const QByteArray &linha);
+
+    engine::RowSource &m_fonte;
+    std::vector<ColunaTabela> m_colunas;
+    std::vector<int> m_campos;
+    Linha m_linha;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    int m_proxima = 0;
+    QByteArray m_linhaAtual; // kept: one allocation for every row
+};
+
+} // namespace cli
