@@ -82,6 +82,9 @@ void TCF_Global_Form7::adoptClientArea()
 void TCF_Global_Form7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The control that has the focus at opening shows its focus frame, as
+    // after a Tab: a keyboard user must see where typing goes.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (m_centred)
         return;
     m_centred = true;
@@ -100,10 +103,15 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent *event)
 
 bool TCF_Global_Form7::FormKeyPress(QWidget *focused, QKeyEvent *event)
 {
-    // Only a plain Enter moves on; Ctrl+Enter and Shift+Enter break the line
+    // Tab leaves a memo or a date edit at once (one stop each); only a plain
+    // Enter moves on otherwise; Ctrl+Enter and Shift+Enter break the line
     // in a multi-line field and are left to the control elsewhere.
     if (editing::breakLine(focused, event))
         return true;
+    if (bool forward = true; editing::leavesOnTab(focused, event, forward)) {
+        focusNextPrevChild(forward);
+        return true;
+    }
     if (!editing::isPlainEnter(event))
         return false;
     if (auto *grid = qobject_cast<QTableView *>(focused)) {
