@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStringList>
 #include <QWidget>
 
@@ -21,9 +23,18 @@ inline QStringList legendasCortadas(const QWidget *janela)
     for (const QLabel *rotulo : janela->findChildren<QLabel *>())
         if (!rotulo->wordWrap())
             confere(rotulo, rotulo->text(), rotulo->minimumSizeHint().width());
+    // A box's text starts where the style puts the contents, after the mark.
+    const auto texto = [&](const QAbstractButton *botao, QStyle::SubElement conteudo) {
+        QStyleOptionButton opcao;
+        opcao.initFrom(botao);
+        opcao.text = botao->text();
+        const QRect area = botao->style()->subElementRect(conteudo, &opcao, botao);
+        const QString visivel = QString(botao->text()).remove(QLatin1Char('&'));
+        confere(botao, botao->text(), area.left() + botao->fontMetrics().horizontalAdvance(visivel));
+    };
     for (const QCheckBox *caixa : janela->findChildren<QCheckBox *>())
-        confere(caixa, caixa->text(), caixa->sizeHint().width());
+        texto(caixa, QStyle::SE_CheckBoxContents);
     for (const QRadioButton *opcao : janela->findChildren<QRadioButton *>())
-        confere(opcao, opcao->text(), opcao->sizeHint().width());
+        texto(opcao, QStyle::SE_RadioButtonContents);
     return cortadas;
 }
