@@ -134,9 +134,15 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
         // F3 on a control with a search; the key goes on to the control.
-        if (key->key() == Qt::Key_F3)
-            if (const auto search = m_searchKeys.constFind(widget); search != m_searchKeys.constEnd())
-                guarded(this, *search);
+        // One search per press: not the repeats of a key held down, not a key
+        // that reaches the control while its search is still open.
+        if (key->key() == Qt::Key_F3 && !key->isAutoRepeat() && !m_searching && widget == focusWidget())
+            if (const auto search = m_searchKeys.constFind(widget); search != m_searchKeys.constEnd()) {
+                const std::function<void()> handler = *search;
+                m_searching = true;
+                guarded(this, handler);
+                m_searching = false;
+            }
         // Only the first delivery, to the focused control (or to the window
         // itself when it is the active control), of a key meant for this window.
         if (!widget || widget->window() != this || widget != QApplication::focusWidget())

@@ -49,8 +49,8 @@ public:
     // only after the range check passed.
     void setExitHandler(QWidget *control, std::function<void()> handler);
 
-    // F3 in the control opens its search (the handler runs guarded); the key
-    // goes on to the control as well.
+    // F3 in the control opens its search (the handler runs guarded), once per
+    // press; the key goes on to the control as well.
     void setSearchKey(QWidget *control, std::function<void()> handler);
 
     // Takes the focus off the focused control (the window itself becomes the
@@ -83,4 +83,5 @@ private:
     bool m_collectingExit = false;
     std::exception_ptr m_exitError;
     bool m_centred = false;
+    bool m_searching = false;
 };

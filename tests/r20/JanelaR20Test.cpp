@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -359,8 +360,14 @@ TEST_F(JanelaR20, TeclasComoOUsuarioDigita)
         return vistos;
     };
     int pesquisas = 0;
+    const auto f3 = [&](bool repetida) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, QString(), repetida);
+        QApplication::sendEvent(QApplication::focusWidget(), &tecla);
+    };
     w.PesquisaMultipla = [&](const QString &) {
         ++pesquisas;
+        // A key that reaches the memo while its search is open.
+        f3(false);
         return std::optional<QStringList>(QStringList({"100", "300"}));
     };
 
@@ -412,6 +419,16 @@ TEST_F(JanelaR20, TeclasComoOUsuarioDigita)
              EXPECT_EQ(pesquisas, 1);
              EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "100\n300");
              EXPECT_EQ(QApplication::focusWidget(), w.edtOrdemProducao);
+         }},
+        {"F3 preso (repetição da tecla) não abre outra",
+         [&] {
+             f3(true);
+             f3(true);
+             QTest::qWait(50);
+         },
+         [&] {
+             EXPECT_EQ(pesquisas, 1);
+             EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "100\n300");
          }},
     };
     for (const Caso &c : casos) {
