@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -86,17 +87,19 @@ void TCF_PesquisaBase7::ligaComponentes(const char *gradeNome, bool ordenaNaGrad
 
     // The shortcuts are shown in the menus; the keys themselves are dispatched by
     // keyPressEvent, because Enter means Localizar in the word field and OK elsewhere.
-    auto acao = [this](const char *nome, const QString &texto, const QKeySequence &tecla) {
-        auto *a = new QAction(texto, this);
+    // The key's name is given with the text: Qt would name Enter "Return", and
+    // its translations leave that name in English.
+    auto acao = [this](const char *nome, const QString &texto, const QKeySequence &tecla, const QString &nomeTecla) {
+        auto *a = new QAction(texto + QLatin1Char('\t') + nomeTecla, this);
         a->setObjectName(QLatin1String(nome));
         a->setShortcut(tecla);
         a->setShortcutContext(Qt::WidgetShortcut);
         return a;
     };
-    Pesquisar1 = acao("Pesquisar1", QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
-    OK1 = acao("OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-    Cancela1 = acao("Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
-    Localizar1 = acao("Localizar1", QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
+    Pesquisar1 = acao("Pesquisar1", QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3), QStringLiteral("F3"));
+    OK1 = acao("OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return), QStringLiteral("Enter"));
+    Cancela1 = acao("Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape), QStringLiteral("Esc"));
+    Localizar1 = acao("Localizar1", QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return), QStringLiteral("Enter"));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(Pesquisar1);
@@ -144,6 +147,9 @@ void TCF_PesquisaBase7::ligaComponentes(const char *gradeNome, bool ordenaNaGrad
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid, as it leaves every other control; the arrows move
+    // between cells.
+    grade->setTabKeyNavigation(false);
     grade->horizontalHeader()->setHighlightSections(false);
     grade->horizontalHeader()->setSectionsClickable(true);
     grade->setStyleSheet(QStringLiteral("QHeaderView::section:hover { background-color: #dde8f5; }"));
@@ -368,6 +374,49 @@ void TCF_PesquisaBase7::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+void TCF_PesquisaBase7::ajustaColunasAGrade()
+{
+    QHeaderView *titulos = grade->horizontalHeader();
+    const int disponivel = grade->viewport()->width();
+    // Columns sized to their content share what is left when they overflow:
+    // the widest give way first, so every column stays in sight beside the
+    // check box, which keeps its width.
+    QList<int> ajustaveis;
+    int fixas = 0;
+    for (int i = 0; i < titulos->count(); ++i) {
+        if (titulos->isSectionHidden(i))
+            continue;
+        if (titulos->sectionResizeMode(i) == QHeaderView::Interactive)
+            ajustaveis.append(i);
+        else
+            fixas += titulos->sectionSize(i);
+    }
+    int total = fixas;
+    for (int i : ajustaveis)
+        total += titulos->sectionSize(i);
+    if (ajustaveis.isEmpty() || total <= disponivel)
+        return;
+    QList<int> larguras;
+    for (int i : ajustaveis)
+        larguras.append(titulos->sectionSize(i));
+    std::sort(larguras.begin(), larguras.end());
+    // The highest cap at which the capped widths fit.
+    int resto = disponivel - fixas;
+    int teto = 0;
+    for (qsizetype k = 0; k < larguras.size(); ++k) {
+        const int n = int(larguras.size() - k);
+        if (larguras[k] * n >= resto) {
+            teto = resto / n;
+            break;
+        }
+        resto -= larguras[k];
+    }
+    teto = std::max(teto, titulos->minimumSectionSize());
+    for (int i : ajustaveis)
+        if (titulos->sectionSize(i) > teto)
+            titulos->resizeSection(i, teto);
+}
+
 void TCF_PesquisaBase7::showEvent(QShowEvent *event)
 {
     // The shared dialogs belong to the module's hidden owner window: without
@@ -380,6 +429,8 @@ void TCF_PesquisaBase7::showEvent(QShowEvent *event)
         centreWindow(this, chamador);
     }
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ajustaColunasAGrade();
     // Runs once the modal loop is up, so that closing from it ends that loop.
     QMetaObject::invokeMethod(
         this,

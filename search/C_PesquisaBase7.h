@@ -119,6 +119,10 @@ protected:
     // Sets the SEL mark of every row, in the grid's order; the current row stays.
     void marca(Marcacao marcacao);
 
+    // Shrinks the content-sized columns (the widest first) so that together
+    // they fit the grid's width; called as the dialog shows.
+    void ajustaColunasAGrade();
+
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

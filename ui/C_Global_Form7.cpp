@@ -82,6 +82,9 @@ void TCF_Global_Form7::adoptClientArea()
 void TCF_Global_Form7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The control that has the focus at opening shows its focus frame, as
+    // after a Tab: a keyboard user must see where typing goes.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (m_centred)
         return;
     m_centred = true;
@@ -100,10 +103,15 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent *event)
 
 bool TCF_Global_Form7::FormKeyPress(QWidget *focused, QKeyEvent *event)
 {
-    // Only a plain Enter moves on; Ctrl+Enter and Shift+Enter break the line
+    // Tab leaves a memo or a date edit at once (one stop each); only a plain
+    // Enter moves on otherwise; Ctrl+Enter and Shift+Enter break the line
     // in a multi-line field and are left to the control elsewhere.
     if (editing::breakLine(focused, event))
         return true;
+    if (bool forward = true; editing::leavesOnTab(focused, event, forward)) {
+        focusNextPrevChild(forward);
+        return true;
+    }
     if (!editing::isPlainEnter(event))
         return false;
     if (auto *grid = qobject_cast<QTableView *>(focused)) {
@@ -126,9 +134,15 @@ bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
         // F3 on a control with a search; the key goes on to the control.
-        if (key->key() == Qt::Key_F3)
-            if (const auto search = m_searchKeys.constFind(widget); search != m_searchKeys.constEnd())
-                guarded(this, *search);
+        // One search per press: not the repeats of a key held down, not a key
+        // that reaches the control while its search is still open.
+        if (key->key() == Qt::Key_F3 && !key->isAutoRepeat() && !m_searching && widget == focusWidget())
+            if (const auto search = m_searchKeys.constFind(widget); search != m_searchKeys.constEnd()) {
+                const std::function<void()> handler = *search;
+                m_searching = true;
+                guarded(this, handler);
+                m_searching = false;
+            }
         // Only the first delivery, to the focused control (or to the window
         // itself when it is the active control), of a key meant for this window.
         if (!widget || widget->window() != this || widget != QApplication::focusWidget())

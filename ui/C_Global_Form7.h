@@ -2,7 +2,7 @@
 // TCF_Global_Form7: the base of every report window. A fixed-size, centred
 // window with the white tool strip along the top, whose controls live in
 // ClientArea(); a plain Enter moves on like Tab, Ctrl+Enter and Shift+Enter
-// break the line in a multi-line field, and a click into a date edit selects
+// break the line in a multi-line field, Tab leaves a memo or a date edit, and a click into a date edit selects
 // the section under the caret (EditingRules.h); controls may carry an exit
 // handler that can refuse the value typed (see setExitHandler).
 
@@ -49,8 +49,8 @@ public:
     // only after the range check passed.
     void setExitHandler(QWidget *control, std::function<void()> handler);
 
-    // F3 in the control opens its search (the handler runs guarded); the key
-    // goes on to the control as well.
+    // F3 in the control opens its search (the handler runs guarded), once per
+    // press; the key goes on to the control as well.
     void setSearchKey(QWidget *control, std::function<void()> handler);
 
     // Takes the focus off the focused control (the window itself becomes the
@@ -62,8 +62,9 @@ public:
 protected:
     // A plain Enter moves on like Tab; in a data grid it moves the current
     // column (wrapping) and the grid sees the key as well. Ctrl+Enter and
-    // Shift+Enter break the line in a multi-line field. Returns true when
-    // consumed.
+    // Shift+Enter break the line in a multi-line field. Tab and Shift+Tab
+    // leave a multi-line field or a date edit (one stop each). Returns true
+    // when consumed.
     virtual bool FormKeyPress(QWidget *focused, QKeyEvent *event);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,4 +83,5 @@ private:
     bool m_collectingExit = false;
     std::exception_ptr m_exitError;
     bool m_centred = false;
+    bool m_searching = false;
 };

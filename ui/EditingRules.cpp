@@ -29,6 +29,19 @@ bool isPlainEnter(const QKeyEvent *event)
     return isEnterKey(event) && heldModifiers(event) == Qt::NoModifier;
 }
 
+bool leavesOnTab(const QWidget *focused, const QKeyEvent *event, bool &forward)
+{
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
+        return false;
+    if (heldModifiers(event) & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (!qobject_cast<const QPlainTextEdit *>(focused) && !qobject_cast<const QTextEdit *>(focused)
+        && !qobject_cast<const QDateTimeEdit *>(focused))
+        return false;
+    forward = event->key() == Qt::Key_Tab && !(heldModifiers(event) & Qt::ShiftModifier);
+    return true;
+}
+
 bool breakLine(QWidget *focused, const QKeyEvent *event)
 {
     if (!isEnterKey(event))

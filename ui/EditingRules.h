@@ -14,6 +14,12 @@ namespace editing {
 // Enter that moves on like Tab.
 bool isPlainEnter(const QKeyEvent *event);
 
+// Tab or Shift+Tab (without Ctrl or Alt) in a multi-line field or a date
+// edit: true when it must move to the next or previous control, which these
+// controls would otherwise keep (a tab character, the next date section).
+// `forward` tells which way.
+bool leavesOnTab(const QWidget *focused, const QKeyEvent *event, bool &forward);
+
 // Ctrl+Enter or Shift+Enter in an editable multi-line field: breaks the line
 // there and returns true. Anything else: false, nothing done.
 bool breakLine(QWidget *focused, const QKeyEvent *event);

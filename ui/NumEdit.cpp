@@ -175,12 +175,13 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
         setText(format(Value(), m_decimals, false));
     }
     QLineEdit::focusInEvent(event);
-    if (entering) {
-        if (OnEnter)
-            OnEnter();
-        selectAll();
-        m_selectOnClick = event->reason() == Qt::MouseFocusReason;
-    }
+    if (entering && OnEnter)
+        OnEnter();
+    // Also when the window comes back to the front: its value may have been
+    // set meanwhile, which drops the selection, and a number typed next must
+    // replace the value, never join it.
+    selectAll();
+    m_selectOnClick = event->reason() == Qt::MouseFocusReason;
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent *event)

@@ -1,7 +1,5 @@
 #include "PrintReport.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
@@ -66,17 +64,15 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, hasCurrent);
 
     // Printing to a file proposes the file printed to last in this session,
-    // at first Report.pdf in the user's documents folder (the dialog's own
-    // proposal is the home folder alone).
+    // at first Report.pdf in the user's documents folder. The dialog fills in
+    // a proposal of its own as it shows (a folder, or on X11 the document's
+    // name in the working folder), so ours replaces whatever it put there.
     const QString proposal = lastPdfFile().isEmpty() ? defaultPdfPath(model.documentName) : lastPdfFile();
     QMetaObject::invokeMethod(
         &dialog,
         [&dialog, proposal] {
-            if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("filename"))) {
-                const QString current = edit->text().trimmed();
-                if (current.isEmpty() || current.endsWith(u'/') || QFileInfo(current).isDir())
-                    edit->setText(proposal);
-            }
+            if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+                edit->setText(proposal);
         },
         Qt::QueuedConnection);
     const int answer = dialog.exec();

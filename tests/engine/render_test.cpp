@@ -251,8 +251,15 @@ TEST(Print, PrinterReceivesEveryPageAndTheDialogRemembersTheFilePrintedTo)
     EXPECT_GT(QFileInfo(dir.filePath("printed.pdf")).size(), 1000);
 
     // The dialog closed without printing is a cancel, not a failure; printing
-    // to a file proposes Report.pdf in the documents folder.
+    // to a file proposes Report.pdf in the documents folder. On X11 the dialog
+    // first fills in a name of its own as it shows (the document's name in the
+    // working folder): ours must replace it.
     const auto proposalOfACancelledDialog = [&] {
+        QTimer::singleShot(0, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                if (auto *edit = w->findChild<QLineEdit *>("filename"))
+                    edit->setText(QDir::current().filePath("Report.pdf"));
+        });
         QString proposed;
         QTimer::singleShot(200, [&] {
             if (QWidget *w = QApplication::activeModalWidget()) {

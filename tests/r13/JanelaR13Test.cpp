@@ -300,6 +300,69 @@ TEST_F(JanelaR13, TeclasComoOUsuarioDigita)
              EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "1000\n2000\n3000");
              EXPECT_EQ(QApplication::focusWidget(), w.edtObservacao);
          }},
+        {"Tab sai do memo de OPs sem tabulação no texto, Shift+Tab volta",
+         [&] {
+             w.edtOrdemProducao->setFocus(Qt::MouseFocusReason);
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), w.edtObservacao);
+             tecla(Qt::Key_Tab); // the observation memo is left the same way
+             ASSERT_EQ(QApplication::focusWidget(), w.cbCamarasSequestro);
+             tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+             tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         [&] {
+             EXPECT_EQ(QApplication::focusWidget(), w.edtOrdemProducao);
+             EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "1000\n2000\n3000");
+             EXPECT_TRUE(w.edtObservacao->toPlainText().isEmpty());
+         }},
+        {"da Família à caixa da data do abate em três Tabs, digitando a data no caminho",
+         [&] {
+             w.edtFamilia->setFocus(Qt::MouseFocusReason);
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), w.cxDateEditDataAbateFinal);
+             QTest::keyClicks(QApplication::focusWidget(), "07122026");
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), w.cxDateEditDataAbate);
+             tecla(Qt::Key_Tab);
+         },
+         [&] {
+             EXPECT_EQ(QApplication::focusWidget(), w.cbFiltrarDataAbate);
+             EXPECT_EQ(w.cxDateEditDataAbateFinal->date(), QDate(2026, 12, 7));
+         }},
+        {"uma parada por data e hora, nos dois sentidos",
+         [&] {
+             w.cxDateEditDataDesossaInicial->setFocus(Qt::MouseFocusReason);
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), w.cxDateEditDataDesossaFinal);
+             tecla(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), w.cbFiltrarDataDesossa);
+             tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+             tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         [&] { EXPECT_EQ(QApplication::focusWidget(), w.cxDateEditDataDesossaInicial); }},
+        {"a página digitada depois de voltar à prévia substitui a da caixa",
+         [&] {
+             naPrevia([&](TCF_Preview7 &previa) {
+                 ASSERT_GE(previa.pages().pageCount(), 3);
+                 ASSERT_EQ(QApplication::focusWidget(), previa.NumEdit1);
+                 // The user looks at another window; the preview moves on
+                 // meanwhile, then comes back to the front.
+                 QWidget outra;
+                 outra.show();
+                 outra.activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+                 previa.ppViewer1->nextPage();
+                 ASSERT_EQ(previa.NumEdit1->text(), "2");
+                 previa.activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(&previa));
+                 ASSERT_EQ(QApplication::focusWidget(), previa.NumEdit1);
+                 QTest::keyClicks(previa.NumEdit1, "3");
+                 tecla(Qt::Key_Return);
+                 EXPECT_EQ(previa.ppViewer1->absolutePageNo(), 3);
+                 EXPECT_EQ(previa.NumEdit1->text(), "3");
+             });
+         },
+         [] {}},
         {"Esc na lista de zoom aberta fecha só a lista",
          [&] {
              naPrevia([&](TCF_Preview7 &previa) {

@@ -7,6 +7,7 @@
 #include "PageModel.h"
 #include "U_RMapeamentoDesossaV6.h"
 #include "U_RMapeamentoDesossaV7.h"
+#include "../ui/LegendasInteiras.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,18 +113,21 @@ TEST_F(JanelaR13V6, PosicoesEOrdemDeTabulacao)
     EXPECT_EQ(w.ClientArea()->findChild<QLabel *>("lblObservacao"), nullptr);
     EXPECT_EQ(w.ClientArea()->findChild<QLabel *>("lblOrdenacao"), nullptr);
 
+    // The captions end 2 px before their controls (version 7's end 4 px
+    // before), right-aligned so that the window font's wider text grows to
+    // the left and stays whole.
     const struct {
         const char *rotulo;
         const char *texto;
-        int x;
-    } rotulos[] = {{"lblLinha", "Linha Produção", 36},        {"lblFamiliaCaption", "Familia", 79},
-                   {"lblHabilitacaoCaption", "Habilitação", 59}, {"lblDataAbate", "Data do Abate", 42},
-                   {"lblEntradaDesossa", "Entrada Desossa", 29}, {"lblOrdemProducao", "Ordem Produção", 31}};
+    } rotulos[] = {{"lblLinha", "Linha Produção"},          {"lblFamiliaCaption", "Familia"},
+                   {"lblHabilitacaoCaption", "Habilitação"}, {"lblDataAbate", "Data do Abate"},
+                   {"lblEntradaDesossa", "Entrada Desossa"}, {"lblOrdemProducao", "Ordem Produção"}};
     for (const auto &r : rotulos) {
         QLabel *l = w.ClientArea()->findChild<QLabel *>(r.rotulo);
         ASSERT_TRUE(l) << r.rotulo;
         EXPECT_EQ(l->text(), QString::fromUtf8(r.texto));
-        EXPECT_EQ(l->mapTo(w.ClientArea(), QPoint(0, 0)).x(), r.x) << r.rotulo;
+        EXPECT_EQ(l->mapTo(w.ClientArea(), QPoint(l->width(), 0)).x(), 113) << r.rotulo;
+        EXPECT_TRUE(l->alignment() & Qt::AlignRight) << r.rotulo;
     }
 
     // The order Tab follows through the filter controls (tab stops from 1).
@@ -160,6 +164,19 @@ TEST_F(JanelaR13V6, PosicoesEOrdemDeTabulacao)
     EXPECT_EQ(w.DBLookupComboBoxLinha->mapTo(w.ClientArea(), QPoint(0, 0)), QPoint(115, 83));
     EXPECT_EQ(w.edtOrdemProducao->mapTo(w.ClientArea(), QPoint(0, 0)), QPoint(115, 210));
     EXPECT_EQ(w.cxDateEditDataAbateFinal->mapTo(w.ClientArea(), QPoint(0, 0)), QPoint(259, 132));
+}
+
+// Every caption of both versions shows whole: the window font is wider than
+// the one the original positions were measured with.
+TEST_F(JanelaR13V6, LegendasInteirasNasDuasVersoes)
+{
+    TF_RMapeamentoDesossaV6 v6;
+    TF_RMapeamentoDesossaV7 v7;
+    for (TCF_Print_Form7 *janela : std::initializer_list<TCF_Print_Form7 *>{&v6, &v7}) {
+        janela->show();
+        SCOPED_TRACE(janela->objectName().toStdString());
+        EXPECT_EQ(legendasCortadas(janela), QStringList());
+    }
 }
 
 TEST_F(JanelaR13V6, LinhasPeloInstanteDaDesossaDepoisSequenciaEBanda)

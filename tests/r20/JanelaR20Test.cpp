@@ -11,13 +11,17 @@
 #include "data/Global_Library.h"
 #include "data/Query.h"
 #include "data/RotinasBanco.h"
+#include "../ui/LegendasInteiras.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -330,4 +334,111 @@ TEST_F(JanelaR20, VisualizaEImprimeORelatorio)
     janela->ExecutaImprime();
     EXPECT_EQ(impressoes, 1);
     EXPECT_EQ(visualizacoes, 1);
+}
+
+// A plant user's keys, as one table: each row acts on the real window and
+// states what the user must see.
+TEST_F(JanelaR20, TeclasComoOUsuarioDigita)
+{
+    TF_RRastreabilidadeSinteseDesossaV7 &w = *janela;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    // One stop per control, the memos and the date edits included.
+    const QList<QWidget *> paradas = {
+        w.dblLinhaProducao, w.dtDataInicio, w.dtDataFim, w.cbFiltrarDataProducao, w.cbFiltrarDataAbate,
+        w.cbTraseiro, w.cbPontaAgulha, w.cbDianteiro, w.edtOrdemProducao, w.edtDestinos, w.edtProduto,
+        w.chkTotalizarPorHabilitacao, w.chkAssinaturas, w.edtObservacao};
+    const auto percorre = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+        QList<QWidget *> vistos{QApplication::focusWidget()};
+        for (int i = 1; i < paradas.size() + 1; ++i) {
+            tecla(k, m);
+            vistos << QApplication::focusWidget();
+        }
+        return vistos;
+    };
+    int pesquisas = 0;
+    const auto f3 = [&](bool repetida) {
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, QString(), repetida);
+        QApplication::sendEvent(QApplication::focusWidget(), &tecla);
+    };
+    w.PesquisaMultipla = [&](const QString &) {
+        ++pesquisas;
+        // A key that reaches the memo while its search is open.
+        f3(false);
+        return std::optional<QStringList>(QStringList({"100", "300"}));
+    };
+
+    struct Caso {
+        const char *nome;
+        std::function<void()> teclas;
+        std::function<void()> confere;
+    };
+    QList<QWidget *> vistos;
+    const Caso casos[] = {
+        {"Tab percorre a janela uma parada por controle",
+         [&] {
+             w.dblLinhaProducao->setFocus(Qt::MouseFocusReason);
+             vistos = percorre(Qt::Key_Tab, Qt::NoModifier);
+         },
+         [&] { EXPECT_EQ(vistos, paradas + QList<QWidget *>{w.dblLinhaProducao}); }},
+        {"Shift+Tab no sentido inverso",
+         [&] { vistos = percorre(Qt::Key_Backtab, Qt::ShiftModifier); },
+         [&] {
+             QList<QWidget *> inversa{w.dblLinhaProducao};
+             for (qsizetype i = paradas.size() - 1; i >= 0; --i)
+                 inversa << paradas[i];
+             EXPECT_EQ(vistos, inversa);
+         }},
+        {"os memos não ganham tabulação",
+         [&] {},
+         [&] {
+             for (QPlainTextEdit *memo : {w.edtOrdemProducao, w.edtDestinos, w.edtObservacao})
+                 EXPECT_TRUE(memo->toPlainText().isEmpty()) << memo->objectName().toStdString();
+         }},
+        {"Tab para a data de produção e 05122026",
+         [&] {
+             w.dblLinhaProducao->setFocus(Qt::MouseFocusReason);
+             tecla(Qt::Key_Tab);
+             QTest::keyClicks(QApplication::focusWidget(), "05122026");
+             tecla(Qt::Key_Tab);
+         },
+         [&] {
+             EXPECT_EQ(w.dtDataInicio->date(), QDate(2026, 12, 5));
+             EXPECT_EQ(QApplication::focusWidget(), w.dtDataFim);
+         }},
+        {"F3 no memo de OPs abre uma pesquisa, e só uma",
+         [&] {
+             w.edtOrdemProducao->setFocus(Qt::MouseFocusReason);
+             tecla(Qt::Key_F3);
+             QTest::qWait(50);
+         },
+         [&] {
+             EXPECT_EQ(pesquisas, 1);
+             EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "100\n300");
+             EXPECT_EQ(QApplication::focusWidget(), w.edtOrdemProducao);
+         }},
+        {"F3 preso (repetição da tecla) não abre outra",
+         [&] {
+             f3(true);
+             f3(true);
+             QTest::qWait(50);
+         },
+         [&] {
+             EXPECT_EQ(pesquisas, 1);
+             EXPECT_EQ(w.edtOrdemProducao->toPlainText(), "100\n300");
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.teclas();
+        c.confere();
+    }
+}
+
+TEST_F(JanelaR20, LegendasInteiras)
+{
+    EXPECT_EQ(legendasCortadas(janela.get()), QStringList());
 }

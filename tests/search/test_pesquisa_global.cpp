@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyleOptionMenuItem>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -314,4 +316,55 @@ TEST(PesquisaCompartilhada, AbreCentradaSobreAJanelaQueChamou)
     const QPoint centro = chamador.frameGeometry().center();
     EXPECT_LE((aberta.center() - centro).manhattanLength(), 2) << aberta.x() << "," << aberta.y();
     EXPECT_NE(aberta.topLeft(), QPoint(0, 0));
+}
+
+namespace {
+
+// What the menu draws for an item: its text and, after the tab, the key.
+QString textoNoMenu(QMenu *menu, QAction *acao)
+{
+    struct Acesso : QMenu {
+        using QMenu::initStyleOption;
+    };
+    QStyleOptionMenuItem opcao;
+    (menu->*&Acesso::initStyleOption)(&opcao, acao);
+    return opcao.text;
+}
+
+} // namespace
+
+// The keys in the context menus are named as the user's keyboard does, in the
+// module's language, and Tab leaves the grid as it leaves any other control.
+TEST_F(PesquisaGlobal, TeclasDosMenusETabNaGrade)
+{
+    const struct {
+        QMenu *menu;
+        QAction *acao;
+        const char *esperado;
+    } itens[] = {
+        {dialogo.PopupMenu1, dialogo.Pesquisar1, "&Localizar\tF3"},
+        {dialogo.PopupMenu1, dialogo.OK1, "OK\tEnter"},
+        {dialogo.PopupMenu1, dialogo.Cancela1, "Cancela\tEsc"},
+        {dialogo.PopupMenu2, dialogo.Localizar1, "Localizar\tEnter"},
+    };
+    for (const auto &item : itens)
+        EXPECT_EQ(textoNoMenu(item.menu, item.acao), QString::fromUtf8(item.esperado));
+
+    QWidget *depoisDaGrade = nullptr;
+    QWidget *antesDaGrade = nullptr;
+    QModelIndex celula;
+    quandoAberta(dialogo, [&] {
+        dialogo.DBGrid1->setFocus(Qt::MouseFocusReason);
+        celula = dialogo.DBGrid1->currentIndex();
+        QTest::keyClick(dialogo.DBGrid1, Qt::Key_Tab);
+        depoisDaGrade = dialogo.focusWidget();
+        dialogo.DBGrid1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(dialogo.DBGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
+        antesDaGrade = dialogo.focusWidget();
+        dialogo.B_Cancela->click();
+    });
+    dialogo.Open(sqlProdutos, 1, 2, 3, pgWordSearch, QString());
+    EXPECT_NE(depoisDaGrade, dialogo.DBGrid1);
+    EXPECT_NE(antesDaGrade, dialogo.DBGrid1);
+    EXPECT_TRUE(celula.isValid());
 }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -156,4 +157,29 @@ TEST_F(PesquisaMultipla, ErrosSaemDoOpen)
                  data::DatabaseError);
     EXPECT_EQ(F_PesquisaMultiplaSelecao7, nullptr);
     EXPECT_TRUE(erros.messages().isEmpty());
+}
+
+// Columns sized to long contents still fit the dialog: the last one stays in
+// sight beside the check box, the widest giving way.
+TEST_F(PesquisaMultipla, ColunasCabemNaGrade)
+{
+    const QString larga = QStringLiteral(
+        "SELECT 0 SEL, CODIGO \"OP\", DESCRICAO \"Descrição\", DESCRICAO || ' - ' || DESCRICAO \"Observação\", "
+        "PRECO \"Preço\", CODIGO \"Data Abertura\" FROM PRODUTO ORDER BY CODIGO");
+    int ocupada = 0, disponivel = 0, marca = 0, ultima = 0;
+    abre(
+        [&](TF_PesquisaMultiplaSelecao7 &d) {
+            QHeaderView *titulos = d.cxGrid1->horizontalHeader();
+            for (int i = 0; i < titulos->count(); ++i)
+                if (!titulos->isSectionHidden(i))
+                    ocupada += titulos->sectionSize(i);
+            disponivel = d.cxGrid1->viewport()->width();
+            marca = titulos->sectionSize(0);
+            ultima = titulos->sectionSize(5);
+            d.B_Cancela->click();
+        },
+        larga);
+    EXPECT_LE(ocupada, disponivel);
+    EXPECT_EQ(marca, 41);
+    EXPECT_GT(ultima, 20);
 }

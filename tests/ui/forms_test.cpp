@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "NumEdit.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,6 +108,21 @@ TEST_F(PrintFormTest, EnterMovesOnLikeTabAndWrapsAtTheEnd)
     focus(window.last);
     QTest::keyClick(window.last, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), window.first);
+}
+
+// The control that has the focus when the window opens shows it as after a
+// Tab, even one whose style draws a focus frame only for keyboard users.
+TEST_F(PrintFormTest, TheFocusedControlAtOpeningShowsItsFocusFrame)
+{
+    auto *line = new QComboBox(window.ClientArea());
+    line->addItem("Desossa 1");
+    line->setGeometry(120, 160, 150, 21);
+    line->show();
+    line->setFocus(Qt::OtherFocusReason); // as a show handler puts it there
+    ASSERT_TRUE(line->hasFocus());
+    const QImage focused = line->grab().toImage();
+    focus(window.first);
+    EXPECT_NE(line->grab().toImage(), focused);
 }
 
 TEST_F(PrintFormTest, EnterInAGridMovesItsColumnAndWraps)
