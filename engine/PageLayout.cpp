@@ -2,10 +2,26 @@
 #include "TextShaper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <tuple>
 
 namespace engine::layout {
+
+int PageLayout::oldestRowInUse(const Report &report) const
+{
+    if (&report != &m_report)
+        return INT_MAX;
+    int oldest = m_open && m_lastRow >= 0 ? m_lastRow : INT_MAX;
+    auto blockRows = [&oldest](const std::vector<Out> &outs) {
+        for (const Out &o : outs)
+            if (o.kind == Out::Content && o.block.row >= 0)
+                oldest = std::min(oldest, o.block.row);
+    };
+    blockRows(m_buffer);
+    blockRows(m_trail.outs);
+    return oldest;
+}
 
 double PageLayout::freshCapacity() const
 {

@@ -6,6 +6,7 @@
 #include "CenarioR13.h"
 #include "CenarioR20.h"
 #include "Layout.h"
+#include "MemoryRowSource.h"
 #include "NumEdit.h"
 #include "PageModel.h"
 #include "RelatorioR13.h"
@@ -189,7 +190,7 @@ TEST_F(RelatorioCli, MesmosFiltrosPelaJanelaEPelosArgumentos)
 
         std::unique_ptr<cli::RelatorioPreparado> preparado = tipo->prepara(args);
         EXPECT_EQ(dump(preparado->definicao()), pelaJanela);
-        EXPECT_GT(preparado->linhas().recordCount(), 0);
+        EXPECT_TRUE(preparado->linhas().fetch(0));
     }
 }
 
@@ -468,12 +469,12 @@ TEST_F(RelatorioCliR20, CadaFormatoLidoDeVolta)
     const QStringList filtros = {"r20", "--linha", "1", "--producao", "10/03/2026"};
     const cli::TipoRelatorio *tipo = cli::TipoRelatorioPorNome("r20");
     std::unique_ptr<cli::RelatorioPreparado> run = tipo->prepara(cli::Argumentos::le(filtros.mid(1), tipo->opcoes));
-    data::DataSet &linhas = run->linhas();
-    const int n = linhas.recordCount();
-    ASSERT_GT(n, 1);
+    engine::RowSource &linhas = run->linhas();
+    int n = 0;
     double peso = 0;
-    for (int i = 0; i < n; ++i)
-        peso += linhas.value(i, linhas.indexOf("PESO")).toDouble();
+    for (; linhas.fetch(n); ++n)
+        peso += linhas.value(n, linhas.fieldIndex("PESO")).toDouble();
+    ASSERT_GT(n, 1);
 
     const QString pdf = pasta.filePath("R20.pdf");
     Resultado r = roda(filtros + QStringList{"--saida", pdf});
@@ -538,3 +539,57 @@ TEST_F(RelatorioCliR20, ArgumentosInvalidosNaoDeixamArquivo)
 }
 
 } // namespace
+
+// Rows beyond a sheet's capacity go on in further sheets under the same title,
+// none lost or repeated; the count returned is every row.
+TEST(GravaXlsx, LinhasAlemDaFolhaSeguemEmOutraFolha)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const std::vector<cli::ColunaTabela> colunas = {{"OP", "OP", cli::TipoColuna::Inteiro},
+                                                    {"Banda", "BANDA", cli::TipoColuna::Texto}};
+    const struct {
+        int linhas, porFolha;
+        QStringList folhas;
+    } casos[] = {
+        {4, 2, {"Relatorio", "Relatorio (2)"}},
+        {5, 2, {"Relatorio", "Relatorio (2)", "Relatorio (3)"}},
+        {0, 2, {"Relatorio"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linhas);
+        engine::MemoryRowSource fonte({"OP", "BANDA"});
+        for (int i = 0; i < c.linhas; ++i)
+            fonte.addRow({1000 + i, i % 2 ? "B" : "A"});
+        const QString destino = pasta.filePath(QStringLiteral("R%1.xlsx").arg(c.linhas));
+        cli::ArquivoSaida saida(destino);
+        EXPECT_EQ(cli::GravaXlsx(fonte, colunas, saida, [] {}, c.porFolha), c.linhas);
+        saida.commit();
+
+        QProcess leitor;
+        leitor.start("/usr/bin/python3",
+                     {"-c", "import json, sys, openpyxl\n"
+                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                            "print(json.dumps([[ws.title, [[str(c.value) for c in r] for r in ws.iter_rows()]]"
+                            " for ws in wb.worksheets]))",
+                      destino});
+        ASSERT_TRUE(leitor.waitForFinished(60000));
+        ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+        const QJsonArray folhas = QJsonDocument::fromJson(leitor.readAllStandardOutput()).array();
+        QStringList nomes, ops;
+        for (const QJsonValue &f : folhas) {
+            nomes << f[0].toString();
+            const QJsonArray linhas = f[1].toArray();
+            ASSERT_FALSE(linhas.isEmpty());
+            EXPECT_EQ(linhas[0].toArray(), QJsonArray({"OP", "Banda"}));
+            EXPECT_LE(linhas.size() - 1, c.porFolha);
+            for (int i = 1; i < linhas.size(); ++i)
+                ops << linhas[i].toArray()[0].toString();
+        }
+        EXPECT_EQ(nomes, c.folhas);
+        QStringList esperadas;
+        for (int i = 0; i < c.linhas; ++i)
+            esperadas << QString::number(1000 + i);
+        EXPECT_EQ(ops, esperadas);
+    }
+}

@@ -146,8 +146,8 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     andamento.fase(QStringLiteral("Lendo linhas..."));
     std::unique_ptr<RelatorioPreparado> relatorio = tipo->prepara(a);
     Andamento::confere();
-    const int linhas = relatorio->linhas().recordCount();
 
+    int linhas = 0;
     int paginas = 0;
     const Continua continua = [] { Andamento::confere(); };
     if (FormatoDePaginas(*formato)) {
@@ -176,12 +176,14 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
             throw;
         }
         definicao.source = fonte;
+        linhas = comAndamento.lidas();
     } else {
-        andamento.fase(QStringLiteral("Gravando %1 linhas...").arg(linhas));
+        FonteComAndamento comAndamento(relatorio->linhas(), andamento);
+        andamento.fase(QStringLiteral("Gravando"));
         if (*formato == Formato::Xlsx)
-            GravaXlsx(relatorio->linhas(), relatorio->colunas(), saida, continua);
+            linhas = GravaXlsx(comAndamento, relatorio->colunas(), saida, continua);
         else
-            GravaCsv(relatorio->linhas(), relatorio->colunas(), saida, continua);
+            linhas = GravaCsv(comAndamento, relatorio->colunas(), saida, continua);
     }
     Andamento::confere();
     const QStringList arquivos = saida.commit();

@@ -136,33 +136,27 @@ QString TextoCelula(const QVariant &valor, TipoColuna tipo)
     return valor.toString();
 }
 
-void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-               const Continua &continua)
+int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+              const Continua &continua, int linhasPorFolha)
 {
     const QString arquivo = saida.temporario(saida.destino());
     const QByteArray nome = QFile::encodeName(arquivo);
+    linhas.rewind();
     std::vector<int> campos;
     for (const ColunaTabela &c : colunas)
-        campos.push_back(linhas.indexOf(c.campo));
+        campos.push_back(linhas.fieldIndex(c.campo));
 
-    // Widths that fit the title and the widest value as shown.
+    // Widths that fit the title and the widest value as shown; the columns are
+    // sized after the rows, which the workbook keeps apart until it closes.
     std::vector<int> larguras;
     for (const ColunaTabela &c : colunas)
         larguras.push_back(int(c.titulo.size()));
-    for (int r = 0; r < linhas.recordCount(); ++r) {
-        if (r % 4096 == 0)
-            continua();
-        for (size_t c = 0; c < colunas.size(); ++c)
-            if (campos[c] >= 0)
-                larguras[c] = std::max(larguras[c], int(TextoCelula(linhas.value(r, campos[c]), colunas[c].tipo).size()));
-    }
 
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE; // rows go to disk as they are written
     lxw_workbook *livro = workbook_new_opt(nome.constData(), &opcoes);
     if (!livro)
         throw ErroSaida(QStringLiteral("não foi possível criar '%1'").arg(saida.destino()));
-    lxw_worksheet *folha = workbook_add_worksheet(livro, "Relatorio");
     lxw_format *titulo = workbook_add_format(livro);
     format_set_bold(titulo);
     format_set_bottom(titulo, LXW_BORDER_THIN);
@@ -175,20 +169,31 @@ void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, 
     lxw_format *inteiro = workbook_add_format(livro);
     format_set_num_format(inteiro, "0");
 
-    for (size_t c = 0; c < colunas.size(); ++c)
-        worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), std::min(larguras[c] + 2, 80), nullptr);
-    for (size_t c = 0; c < colunas.size(); ++c)
-        worksheet_write_string(folha, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
-    worksheet_freeze_panes(folha, 1, 0);
+    std::vector<std::pair<lxw_worksheet *, int>> folhas; // with their rows
+    auto novaFolha = [&] {
+        const QByteArray nomeFolha = folhas.empty() ? QByteArrayLiteral("Relatorio")
+                                                    : QStringLiteral("Relatorio (%1)").arg(folhas.size() + 1).toUtf8();
+        lxw_worksheet *f = workbook_add_worksheet(livro, nomeFolha.constData());
+        for (size_t c = 0; c < colunas.size(); ++c)
+            worksheet_write_string(f, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
+        worksheet_freeze_panes(f, 1, 0);
+        folhas.emplace_back(f, 0);
+    };
+    novaFolha();
 
-    for (int r = 0; r < linhas.recordCount(); ++r) {
+    int r = 0;
+    for (; linhas.fetch(r); ++r) {
         if (r % 4096 == 0)
             continua();
-        const lxw_row_t linha = lxw_row_t(r + 1);
+        if (folhas.back().second == linhasPorFolha)
+            novaFolha();
+        lxw_worksheet *folha = folhas.back().first;
+        const lxw_row_t linha = lxw_row_t(++folhas.back().second);
         for (size_t c = 0; c < colunas.size(); ++c) {
             if (campos[c] < 0)
                 continue;
             const QVariant v = linhas.value(r, campos[c]);
+            larguras[c] = std::max(larguras[c], int(TextoCelula(v, colunas[c].tipo).size()));
             if (v.isNull())
                 continue;
             const lxw_col_t col = lxw_col_t(c);
@@ -219,17 +224,23 @@ void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, 
             }
             }
         }
+        linhas.release(r + 1);
     }
-    if (!colunas.empty())
-        worksheet_autofilter(folha, 0, 0, lxw_row_t(linhas.recordCount()), lxw_col_t(colunas.size() - 1));
+    for (const auto &[folha, n] : folhas) {
+        for (size_t c = 0; c < colunas.size(); ++c)
+            worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), std::min(larguras[c] + 2, 80), nullptr);
+        if (!colunas.empty())
+            worksheet_autofilter(folha, 0, 0, lxw_row_t(n), lxw_col_t(colunas.size() - 1));
+    }
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
         throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2")
                             .arg(saida.destino(), QString::fromUtf8(lxw_strerror(erro))));
+    return r;
 }
 
-void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua)
+int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+             const Continua &continua)
 {
     QFile f(saida.temporario(saida.destino()));
     if (!f.open(QIODevice::WriteOnly))
@@ -254,22 +265,26 @@ void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, A
     for (const ColunaTabela &c : colunas)
         celulas << campo(c.titulo);
     bloco += celulas.join(QLatin1Char(';')).toUtf8() + "\r\n";
+    linhas.rewind();
     std::vector<int> campos;
     for (const ColunaTabela &c : colunas)
-        campos.push_back(linhas.indexOf(c.campo));
-    for (int r = 0; r < linhas.recordCount(); ++r) {
+        campos.push_back(linhas.fieldIndex(c.campo));
+    int r = 0;
+    for (; linhas.fetch(r); ++r) {
         if (r % 4096 == 0)
             continua();
         celulas.clear();
         for (size_t c = 0; c < colunas.size(); ++c)
             celulas << (campos[c] < 0 ? QString() : campo(TextoCelula(linhas.value(r, campos[c]), colunas[c].tipo)));
         bloco += celulas.join(QLatin1Char(';')).toUtf8() + "\r\n";
+        linhas.release(r + 1);
         escreveBloco(false);
     }
     escreveBloco(true);
     if (!f.flush())
         throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(saida.destino(), f.errorString()));
     f.close();
+    return r;
 }
 
 } // namespace cli

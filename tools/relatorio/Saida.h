@@ -7,7 +7,7 @@
 #include "Layout.h"
 #include "PageModel.h"
 #include "ReportDefinition.h"
-#include "data/DataSet.h"
+#include "RowSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,11 +77,15 @@ using Continua = std::function<void()>;
 void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas);
 // One PNG per page: <nome>-1.png, <nome>-2.png, ... beside the destination.
 void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua);
-void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-               const Continua &continua);
+// The writers read the rows forward, once, and return how many they wrote.
+// A sheet holds the title and 1,048,575 rows; the rows beyond go on in further
+// sheets ("Relatorio (2)", ...) under the same title.
+constexpr int kLinhasPorFolha = 1048575;
+int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+              const Continua &continua, int linhasPorFolha = kLinhasPorFolha);
 // ";" between fields, decimal comma, UTF-8 with its byte-order mark, CR LF.
-void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua);
+int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+             const Continua &continua);
 
 // A cell as the CSV and the column widths show it.
 QString TextoCelula(const QVariant &valor, TipoColuna tipo);
