@@ -15,9 +15,22 @@ public:
     explicit FonteInstrucao(data::Query &instrucao) : m_instrucao(instrucao) {}
 
     // Runs the statement with its bound parameters; rows are read as asked.
-    void abre();
+    void abre()
+    {
+        fecha();
+        m_cursor = m_instrucao.openCursor();
+        m_aberta = true;
+        m_lidas = 0;
+    }
     // Ends the statement and lets its rows go.
-    void fecha();
+    void fecha()
+    {
+        if (m_aberta)
+            m_lidas = rowsRead();
+        m_cursor.close();
+        m_aberta = false;
+        clearRows();
+    }
     bool aberta() const { return m_aberta; }
     // No row at all (reads the first one, which stays for the layout).
     bool vazia() { return !fetch(0); }
@@ -25,11 +38,22 @@ public:
     int lidas() const { return m_aberta ? rowsRead() : m_lidas; }
 
     int fieldIndex(const QString &name) const override { return m_cursor.indexOf(name); }
-    const QList<data::FieldDef> &campos() const { return m_cursor.fields(); }
 
 protected:
-    void restart() override;
-    bool readNext(std::vector<QVariant> &row) override;
+    void restart() override
+    {
+        // A source never opened stays empty rather than run a statement unbound.
+        if (m_aberta)
+            m_cursor = m_instrucao.openCursor();
+    }
+    bool readNext(std::vector<QVariant> &row) override
+    {
+        if (!m_cursor.next())
+            return false;
+        const QVariant *cells = m_cursor.row();
+        row.assign(cells, cells + m_cursor.fieldCount());
+        return true;
+    }
 
 private:
     data::Query &m_instrucao;
