@@ -13,7 +13,12 @@ public:
     explicit FonteDataSet(data::DataSet &dataSet) : m_dataSet(dataSet) {}
     bool fetch(int row) override { return row >= 0 && row < m_dataSet.recordCount(); }
     int fieldIndex(const QString &name) const override { return m_dataSet.indexOf(name); }
-    QVariant value(int row, int field) const override { return m_dataSet.value(row, field); }
+    QVariant value(int row, int field) const override
+    {
+        if (row < 0 || row >= m_dataSet.recordCount() || field < 0 || field >= m_dataSet.fieldCount())
+            return {};
+        return m_dataSet.value(row, field);
+    }
     void setCurrentRow(int row) override { m_dataSet.moveTo(row); }
 
 private:
