@@ -90,7 +90,7 @@ int caso(int argc, char **argv)
         QFile out(figuras);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             QTextStream s(&out);
-            s << "rows " << janela->cds_Relatorio().recordCount() << "\npages " << paginas << "\nquery_s " << consulta
+            s << "rows " << janela->linhas().lidas() << "\npages " << paginas << "\nquery_s " << consulta
               << "\nfirst_page_s " << primeira << "\npdf_s " << total << "\npdf_kb "
               << QFileInfo(pdf).size() / 1024.0 << '\n';
         }

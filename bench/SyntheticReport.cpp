@@ -83,27 +83,42 @@ const char *const kStatus[] = {
 
 } // namespace
 
+const QStringList kFields = {"DATA_ENTRADA", "OP_DESCRICAO", "OP", "CODIGO_SIF", "CAMARA", "LOTE", "SEQUENCIA_ABATE",
+                              "BANDA", "NUMERO_DIA", "PESO", "HORARIO_DESOSSA", "DESTINO", "STATUS", "LINHA_PRODUCAO",
+                              "LINHA_PRODUCAO_OP", "SIF", "USUARIO"};
+
+int SyntheticRows::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < kFields.size(); ++i)
+        if (kFields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool SyntheticRows::readNext(std::vector<QVariant> &row)
+{
+    if (m_next >= m_count)
+        return false;
+    const int i = m_next++;
+    const QDate start(2026, 3, 2);
+    const int op = 1000 + i / 120;
+    const QDate day = start.addDays(i / 2400);
+    const int sif = 2000 + (i / 120) % 3;
+    row = {day, QStringLiteral("%1 - ABATE %2").arg(op).arg(day.addDays(-1).toString("dd/MM/yyyy")),
+           op, sif, QStringLiteral("C%1").arg(1 + i % 7), 100 + i / 300, 1 + i % 500,
+           i % 2 ? QStringLiteral("B") : QStringLiteral("A"),
+           QStringLiteral("105%1").arg(100000000 + i * 7919LL % 899999999),
+           60.0 + (i * 37 % 4000) / 100.0,
+           QStringLiteral("%1:%2").arg(6 + i % 12, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')),
+           i % 5 ? QStringLiteral("UE") : QStringLiteral("MI"), QString::fromUtf8(kStatus[i % 50 == 7 ? 2 : i % 10 == 3 ? 1 : i % 7 == 0 ? 3 : 0]),
+           QStringLiteral("1 - DESOSSA BOVINOS"), QStringLiteral("DESOSSA 1"),
+           QStringLiteral("SIF %1").arg(sif), QStringLiteral("OPERADOR")};
+    return true;
+}
+
 std::unique_ptr<SyntheticReport> makeSyntheticReport(int rowCount)
 {
-    auto s = std::make_unique<SyntheticReport>();
-    s->rows.setFields({"DATA_ENTRADA", "OP_DESCRICAO", "OP", "CODIGO_SIF", "CAMARA", "LOTE", "SEQUENCIA_ABATE",
-                       "BANDA", "NUMERO_DIA", "PESO", "HORARIO_DESOSSA", "DESTINO", "STATUS", "LINHA_PRODUCAO",
-                       "LINHA_PRODUCAO_OP", "SIF", "USUARIO"});
-    const QDate start(2026, 3, 2);
-    for (int i = 0; i < rowCount; ++i) {
-        const int op = 1000 + i / 120;
-        const QDate day = start.addDays(i / 2400);
-        const int sif = 2000 + (i / 120) % 3;
-        s->rows.addRow({day, QStringLiteral("%1 - ABATE %2").arg(op).arg(day.addDays(-1).toString("dd/MM/yyyy")),
-                        op, sif, QStringLiteral("C%1").arg(1 + i % 7), 100 + i / 300, 1 + i % 500,
-                        i % 2 ? QStringLiteral("B") : QStringLiteral("A"),
-                        QStringLiteral("105%1").arg(100000000 + i * 7919LL % 899999999),
-                        60.0 + (i * 37 % 4000) / 100.0,
-                        QStringLiteral("%1:%2").arg(6 + i % 12, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')),
-                        i % 5 ? QStringLiteral("UE") : QStringLiteral("MI"), QString::fromUtf8(kStatus[i % 50 == 7 ? 2 : i % 10 == 3 ? 1 : i % 7 == 0 ? 3 : 0]),
-                        QStringLiteral("1 - DESOSSA BOVINOS"), QStringLiteral("DESOSSA 1"),
-                        QStringLiteral("SIF %1").arg(sif), QStringLiteral("OPERADOR")});
-    }
+    auto s = std::make_unique<SyntheticReport>(rowCount);
     s->legend.setFields({"DESCRICAO_DESTINO", "QT", "PESO_T", "QD", "PESO_D", "QP", "PESO_P", "QC", "PESO_C"});
     const char *const legend[] = {"UNIÃO EUROPEIA", "MERCADO INTERNO", "CHILE", "LISTA GERAL"};
     for (int i = 0; i < 4; ++i)

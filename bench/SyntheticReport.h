@@ -6,14 +6,31 @@
 
 #include "MemoryRowSource.h"
 #include "ReportDefinition.h"
+#include "RowWindow.h"
 
 #include <memory>
 
 namespace bench {
 
+// The detail rows, made one at a time as the layout reads them, the way a
+// statement hands them out: the report's memory is the page's, not the rows'.
+class SyntheticRows : public engine::RowWindow {
+public:
+    explicit SyntheticRows(int count = 0) : m_count(count) {}
+    int fieldIndex(const QString &name) const override;
+
+protected:
+    void restart() override { m_next = 0; }
+    bool readNext(std::vector<QVariant> &row) override;
+
+private:
+    int m_count, m_next = 0;
+};
+
 struct SyntheticReport {
+    explicit SyntheticReport(int rowCount) : rows(rowCount) {}
     engine::Report report;
-    engine::MemoryRowSource rows;
+    SyntheticRows rows;
     engine::MemoryRowSource legend;
 };
 

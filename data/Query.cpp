@@ -135,23 +135,6 @@ QString errorText(const QSqlError &error, const QString &statement)
     return text;
 }
 
-FieldType typeOfValue(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Double:
-        return FieldType::Double;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return FieldType::DateTime;
-    default:
-        return FieldType::Text;
-    }
-}
-
 FieldType oracleFieldType(const QSqlField &f)
 {
     // The Oracle driver reports the native column type; the value type alone cannot
@@ -240,7 +223,34 @@ int Query::execute()
 
 void Query::open()
 {
-    run(true);
+    Cursor rows = run(true);
+    m_dataSet.setFields(rows.fields());
+    const int width = rows.fieldCount();
+    try {
+        while (rows.next()) {
+            QVariant *row = m_dataSet.appendEmptyRow();
+            const QVariant *cells = rows.row();
+            for (int c = 0; c < width; ++c)
+                row[c] = cells[c];
+        }
+    } catch (...) {
+        close(); // no half result is left behind
+        throw;
+    }
+    // Columns without a declared type took the type of their first value.
+    for (int c = 0; c < width; ++c) {
+        if (m_dataSet.fieldDef(c).type == FieldType::Unknown) {
+            const FieldType type = rows.fields().at(c).type;
+            m_dataSet.setFieldType(c, type == FieldType::Unknown ? FieldType::Text : type);
+        }
+    }
+    m_dataSet.first();
+    m_active = true;
+}
+
+Cursor Query::openCursor()
+{
+    return run(true);
 }
 
 void Query::close()
@@ -249,7 +259,7 @@ void Query::close()
     m_active = false;
 }
 
-void Query::run(bool withResult)
+Cursor Query::run(bool withResult)
 {
     close();
     const QString oracle = text();
@@ -297,7 +307,7 @@ void Query::run(bool withResult)
 
     if (!withResult) {
         m_rowsAffected = q.numRowsAffected();
-        return;
+        return {};
     }
 
     const QSqlRecord record = q.record();
@@ -320,69 +330,11 @@ void Query::run(bool withResult)
         fields.append(f);
     }
 
-    // Columns without a declared type take the type of their first value.
-    std::vector<int> undecided;
-    for (int c = 0; c < width; ++c) {
-        if (fields.at(c).type == FieldType::Unknown)
-            undecided.push_back(c);
-    }
-
-    std::vector<FieldType> types(static_cast<size_t>(width));
-    for (int c = 0; c < width; ++c)
-        types[size_t(c)] = fields.at(c).type;
-
-    struct DateCache {
-        double day = 0;
-        QVariant value;
-        bool valid = false;
-    };
-    std::vector<DateCache> dateCache(static_cast<size_t>(width));
-    // Sorted results repeat a text row after row (line, OP, inspection text):
-    // equal texts in a column share one copy instead of one each.
-    std::vector<QVariant> lastText(static_cast<size_t>(width));
-    m_dataSet.setFields(fields);
-    while (q.next()) {
-        QVariant *row = m_dataSet.appendEmptyRow();
-        for (int c = 0; c < width; ++c) {
-            QVariant v = q.value(c);
-            if (v.isNull())
-                continue;
-            FieldType &type = types[size_t(c)];
-            if (type == FieldType::Unknown)
-                type = typeOfValue(v);
-            if (type == FieldType::DateTime && sqlite && v.typeId() != QMetaType::QString) {
-                // Local date-times are costly to build; sorted results repeat them.
-                const double day = v.toDouble();
-                DateCache &cache = dateCache[size_t(c)];
-                if (!cache.valid || cache.day != day) {
-                    cache.value = QVariant(dialect::fromDayNumber(day));
-                    cache.day = day;
-                    cache.valid = true;
-                }
-                row[c] = cache.value;
-            } else if (type == FieldType::DateTime && v.typeId() == QMetaType::QString) {
-                row[c] = QDateTime::fromString(v.toString(), Qt::ISODate);
-            } else if (type == FieldType::Text && v.typeId() == QMetaType::QString) {
-                QVariant &last = lastText[size_t(c)];
-                if (!last.isValid() || *static_cast<const QString *>(last.constData())
-                                           != *static_cast<const QString *>(v.constData()))
-                    last = DataSet::convert(v, type);
-                row[c] = last;
-            } else {
-                row[c] = DataSet::convert(v, type);
-            }
-        }
-    }
-    // A row that could not be read ends the result early: that is a failure, not the end.
-    if (q.lastError().isValid()) {
-        const QString message = failure(q.lastError());
-        close();
-        throw DatabaseError(message);
-    }
-    for (int c : undecided)
-        m_dataSet.setFieldType(c, types[size_t(c)] == FieldType::Unknown ? FieldType::Text : types[size_t(c)]);
-    m_dataSet.first();
-    m_active = true;
+    // A failure while reading rows is reported as one at execution would be.
+    return Cursor(std::move(q), sqlite, fields, [db, oracle, sqlite](const QSqlError &error) {
+        const QString text = errorText(error, oracle);
+        return sqlite ? dialect::runFailure(db, error, text) : text;
+    });
 }
 
 QStringList bindVariableNames(const QString &oracleSql)

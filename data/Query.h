@@ -1,9 +1,11 @@
 #pragma once
 // A statement on a Connection: SQL text as a list of lines, written in Oracle SQL with
 // bind variables :NAME; named parameters with declared types, matched without regard
-// to case; execution (no result) and opening (every row loaded into dataSet()).
+// to case; execution (no result), opening (every row loaded into dataSet()) and
+// reading forward (openCursor).
 
 #include "data/Connection.h"
+#include "data/Cursor.h"
 #include "data/DataSet.h"
 
 #include <QDate>
@@ -78,6 +80,9 @@ public:
     int execute();
     // Runs a SELECT and loads every row into dataSet(); the first row is current.
     void open();
+    // Runs a SELECT and hands its rows out forward, one at a time; dataSet()
+    // stays empty. A report's rows go this way, whatever their number.
+    Cursor openCursor();
     void close();
     bool isActive() const { return m_active; }
 
@@ -94,8 +99,7 @@ public:
     bool isEmpty() const { return m_dataSet.isEmpty(); }
 
 private:
-    struct Prepared;
-    void run(bool withResult);
+    Cursor run(bool withResult);
 
     Connection &m_connection;
     QStringList m_sql;

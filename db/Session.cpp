@@ -165,8 +165,10 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
             // Every join column the reports use has an index; without them the planner is
             // tempted by automatic indexes into putting the small tables outermost, and the
             // report joins then repeat the whole weighing scan once per small-table row.
+            // A report's sort spills to a temporary file past the cache, so that the
+            // memory of a report read forward stays that of a page, whatever the period.
             exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
-                                   "PRAGMA mmap_size = 0; PRAGMA temp_store = MEMORY; "
+                                   "PRAGMA mmap_size = 0; PRAGMA temp_store = FILE; "
                                    "PRAGMA automatic_index = OFF;"));
             exec(h, sessionStatements());
             rows = state->query(QStringLiteral("SELECT SENHA, ATIVO FROM VELTO__USUARIO WHERE USUARIO = ?1"),

@@ -4,6 +4,7 @@
 #include "TextShaper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine::layout {
@@ -81,8 +82,10 @@ void Generator::run()
     for (Calc *c : m_calcs)
         m_acc.insert(c, {});
 
-    const int rows = r.source ? std::max(0, r.source->rowCount()) : 0;
-    if (rows == 0)
+    RowSource *const source = r.source;
+    if (source)
+        source->rewind();
+    if (!source || !source->fetch(0))
         return; // no data: a child prints nothing, the main report one blank page
 
     const auto &groups = r.groups();
@@ -107,11 +110,20 @@ void Generator::run()
         }
     };
 
-    for (int row = 0; row < rows; ++row) {
+    int rows = 0;
+    for (int row = 0;; ++row) {
+        if (row > 0) {
+            // Rows are read as they are printed: what came before the page
+            // being laid out (and the row whose group may close) goes.
+            source->release(std::min(row - 1, m_context.oldestRowInUse(r)));
+            if (!source->fetch(row))
+                break;
+        }
+        rows = row + 1;
         int level = ng;
         std::vector<QVariant> now(ng);
         for (int g = 0; g < ng; ++g) {
-            now[g] = breakIndex[g] >= 0 ? r.source->value(row, breakIndex[g]) : QVariant();
+            now[g] = breakIndex[g] >= 0 ? source->value(row, breakIndex[g]) : QVariant();
             if (level == ng && (row == 0 || now[g] != last[g]))
                 level = g;
         }

@@ -26,6 +26,9 @@ public:
     // Body height of a page without repeated headers: a sub-report kept
     // together up to this height.
     virtual double pageCapacity() const = 0;
+    // The earliest row of `report` that laid-out work not yet on a finished
+    // page still refers to; INT_MAX when none (or for a sub-report's rows).
+    virtual int oldestRowInUse(const Report &report) const = 0;
 };
 
 // Walks the rows of one report (main or child) and turns its bands into blocks.

@@ -20,7 +20,8 @@ public:
     void addRow(std::vector<QVariant> row) { m_rows.push_back(std::move(row)); }
     void clear() { m_rows.clear(); }
 
-    int rowCount() const override { return int(m_rows.size()); }
+    int rowCount() const { return int(m_rows.size()); }
+    bool fetch(int row) override { return row >= 0 && row < rowCount(); }
     int fieldIndex(const QString &name) const override
     {
         for (int i = 0; i < m_fields.size(); ++i)

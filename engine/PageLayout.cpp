@@ -2,10 +2,34 @@
 #include "TextShaper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <tuple>
 
 namespace engine::layout {
+
+int PageLayout::oldestRowInUse(const Report &report) const
+{
+    if (&report != &m_report)
+        return INT_MAX;
+    int oldest = m_open && m_lastRow >= 0 ? m_lastRow : INT_MAX;
+    auto blockRows = [&oldest](const std::vector<Out> &outs) {
+        for (const Out &o : outs)
+            if (o.kind == Out::Content && o.block.row >= 0)
+                oldest = std::min(oldest, o.block.row);
+    };
+    blockRows(m_buffer);
+    // What may still move to the next page takes its rows along: the footer
+    // there reads the last row it carries.
+    for (const Trail *t : {&m_trail, &m_tail}) {
+        if (!t->active)
+            continue;
+        blockRows(t->outs);
+        if (t->lastRow >= 0)
+            oldest = std::min(oldest, t->lastRow);
+    }
+    return oldest;
+}
 
 double PageLayout::freshCapacity() const
 {

@@ -47,6 +47,7 @@ public:
     const QDateTime &printTime() const override { return m_printTime; }
     double freshCapacity() const;
     double pageCapacity() const override { return std::max(kMinBody, m_footerTop - m_bodyTop); }
+    int oldestRowInUse(const Report &report) const override;
 
     void put(Out &&o) override;
 

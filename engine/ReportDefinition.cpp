@@ -63,7 +63,7 @@ QVariant Report::value(const QString &field) const
 
 QVariant Report::value(int row, const QString &field) const
 {
-    if (!source || row < 0 || row >= source->rowCount())
+    if (!source || row < 0)
         return {};
     const int index = source->fieldIndex(field);
     return index < 0 ? QVariant() : source->value(row, index);

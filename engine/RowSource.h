@@ -1,8 +1,9 @@
 #pragma once
-// How the engine reads rows: a small interface that the data layer (or a test)
-// implements. The engine never sees a database; it asks for a row count, field
-// positions and values, and tells the source which row is current so that event
-// handlers reading the underlying data set see the row being printed.
+// How the engine reads rows: forward, as a statement hands them out. The
+// engine asks for rows in order and says which ones it no longer needs, so a
+// source over an open statement holds only the rows of the page being laid
+// out, whatever the period. Event handlers that read the current row see the
+// row being printed.
 
 #include <QString>
 #include <QVariant>
@@ -13,18 +14,25 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
 
-    // Number of rows. Called when a report or sub-report starts printing, so a
-    // source that an event re-opened is read afresh.
-    virtual int rowCount() const = 0;
+    // Starts the rows from the first one. Called when a report or sub-report
+    // starts printing, so a source that an event re-opened is read afresh.
+    virtual void rewind() {}
+
+    // Makes row `row` (0-based) readable. Rows are asked in order: at most one
+    // past the last one read. False: the rows ended before it.
+    virtual bool fetch(int row) = 0;
 
     // Position of a field by name (case-insensitive), -1 when unknown.
     virtual int fieldIndex(const QString &name) const = 0;
 
-    // Value of field `field` in row `row` (0-based). A null QVariant for NULL.
+    // Value of field `field` in a row fetched and not yet released. A null
+    // QVariant for NULL and for a row outside that range.
     virtual QVariant value(int row, int field) const = 0;
 
-    // The engine moves to the row it is about to print. Sources that wrap a data
-    // set with a current row follow it here; the default does nothing.
+    // Rows before `row` will not be asked for again.
+    virtual void release(int row) { (void)row; }
+
+    // The engine moves to the row it is about to print; the default does nothing.
     virtual void setCurrentRow(int row) { (void)row; }
 };
 

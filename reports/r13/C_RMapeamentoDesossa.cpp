@@ -348,6 +348,11 @@ void TCF_RMapeamentoDesossa::B_VisualizaClick(QObject *sender)
         cxDateEditDataDesossaInicial->setFocus();
         throw Abort();
     }
+    // The statement ends with the preview, whatever happens in it.
+    struct Fecha {
+        relatorios::FonteInstrucao &linhas;
+        ~Fecha() { linhas.fecha(); }
+    } fecha{m_execucao.linhas()};
     if (sender == B_Imprime)
         Imprime(ppRelatorio);
     else

@@ -72,7 +72,7 @@ public:
     engine::Report &ppRelatorio;
     data::Query &Q_Relatorio;
     data::Query &Q_Legenda;
-    data::DataSet &cds_Relatorio() { return m_execucao.cds_Relatorio(); }
+    relatorios::FonteInstrucao &linhas() { return m_execucao.linhas(); }
     data::DataSet &cdsLegenda() { return m_execucao.cdsLegenda(); }
 
     // The value of the line combo box (0: none).

@@ -30,7 +30,7 @@ ExecucaoR13::ExecucaoR13(Versao versao)
     : Q_Relatorio(ConexaoPrincipal())
     , Q_Legenda(ConexaoPrincipal())
     , m_versao(versao)
-    , m_fonteRelatorio(Q_Relatorio.dataSet())
+    , m_fonteRelatorio(Q_Relatorio)
     , m_fonteLegenda(Q_Legenda.dataSet())
 {
     Q_Relatorio.setSql(versao == Versao::V6 ? InstrucaoRelatorioV6() : InstrucaoRelatorio());
@@ -77,10 +77,10 @@ void ExecucaoR13::prepara(const FiltrosR13 &filtros)
     }
 
     AjustaColunaCamara(ppRelatorio, filtros.exibeCamara);
-    Q_Relatorio.close();
+    m_fonteRelatorio.fecha();
     Q_Legenda.close();
     bindRelatorio();
-    Q_Relatorio.open();
+    m_fonteRelatorio.abre();
     leDataEmissao();
 }
 

@@ -8,6 +8,7 @@
 
 #include "FiltrosR13.h"
 #include "reports/comum/FonteDataSet.h"
+#include "reports/comum/FonteInstrucao.h"
 #include "ReportDefinition.h"
 #include "data/Query.h"
 
@@ -37,9 +38,9 @@ public:
 
     Versao versao() const { return m_versao; }
 
-    // Everything up to the rows in memory; the report is then ready to be
-    // laid out. Errors are exceptions (ErroPeriodoDesossa, conversion and
-    // database messages).
+    // Everything up to the open statement; the report is then ready to be
+    // laid out, its rows read as the pages are. Errors are exceptions
+    // (ErroPeriodoDesossa, conversion and database messages).
     void prepara(const FiltrosR13 &filtros);
 
     // Rebuilds key 1 of CLAUSULA_IN, filtrarOP and listaOPFiltro from the
@@ -50,7 +51,8 @@ public:
 
     data::Query Q_Relatorio;
     data::Query Q_Legenda;
-    data::DataSet &cds_Relatorio() { return Q_Relatorio.dataSet(); }
+    // The report's rows, read forward from Q_Relatorio.
+    relatorios::FonteInstrucao &linhas() { return m_fonteRelatorio; }
     data::DataSet &cdsLegenda() { return Q_Legenda.dataSet(); }
     engine::Report ppRelatorio;
 
@@ -70,7 +72,7 @@ private:
 
     Versao m_versao;
     FiltrosR13 m_filtros;
-    relatorios::FonteDataSet m_fonteRelatorio;
+    relatorios::FonteInstrucao m_fonteRelatorio;
     relatorios::FonteDataSet m_fonteLegenda;
 };
 

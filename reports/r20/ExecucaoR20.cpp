@@ -58,7 +58,7 @@ ExecucaoR20::ExecucaoR20()
     : Q_Relatorio(ConexaoPrincipal())
     , Q_RelEntradas(ConexaoPrincipal())
     , Q_RelEntrTotalPorHabilit(ConexaoPrincipal())
-    , m_fonteRelatorio(Q_Relatorio.dataSet())
+    , m_fonteRelatorio(Q_Relatorio)
     , m_fonteEntradas(Q_RelEntradas.dataSet())
     , m_fonteEntradasPorHabilitacao(Q_RelEntrTotalPorHabilit.dataSet())
 {
@@ -107,7 +107,7 @@ void ExecucaoR20::Prepara(const FiltrosR20 &filtros)
     else
         LimpaClausulaIn(4); // no OPs of an earlier run
     // 7. Main rows.
-    Q_Relatorio.close();
+    m_fonteRelatorio.fecha();
     data::Query &q = Q_Relatorio;
     q.param(QStringLiteral("CODIGO_PRODUTO")).setFloat(filtros.produto);
     q.param(QStringLiteral("ID_LINHA_PRODUCAO")).setFloat(filtros.linha);
@@ -119,17 +119,16 @@ void ExecucaoR20::Prepara(const FiltrosR20 &filtros)
     q.param(QStringLiteral("data_abate_final")).setDate(filtros.dataAbateFim);
     q.param(QStringLiteral("filtrar_tipo_peca")).setInteger(filtrarTipoPeca);
     q.param(QStringLiteral("filtrar_destino")).setInteger(filtrarDestino);
-    q.open();
+    m_fonteRelatorio.abre();
     // 8. Entries of the first OP.
     estatisticaEntradas = {};
     Q_RelEntradas.close();
     Q_RelEntrTotalPorHabilit.close();
-    data::DataSet &linhas = Q_Relatorio.dataSet();
-    if (linhas.isEmpty())
+    if (m_fonteRelatorio.vazia())
         AbreEntradas(0, kDataZero);
     else
-        AbreEntradas(linhas.fieldByName(QStringLiteral("OP")).asFloat(),
-                     linhas.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDate());
+        AbreEntradas(ppRelatorio.value(0, QStringLiteral("OP")).toDouble(),
+                     ppRelatorio.value(0, QStringLiteral("DATA_PRODUCAO")).toDate());
 }
 
 void ExecucaoR20::leDataEmissao()

@@ -15,6 +15,7 @@
 #include "ReportDefinition.h"
 #include "data/Query.h"
 #include "reports/comum/FonteDataSet.h"
+#include "reports/comum/FonteInstrucao.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -49,6 +50,8 @@ public:
 
     engine::Report ppRelatorio;
     data::Query Q_Relatorio;
+    // The report's rows, read forward from Q_Relatorio.
+    relatorios::FonteInstrucao &linhas() { return m_fonteRelatorio; }
     data::Query Q_RelEntradas;
     data::Query Q_RelEntrTotalPorHabilit;
 
@@ -77,7 +80,7 @@ private:
     void ppDetailBand2BeforePrint();
 
     FiltrosR20 m_filtros;
-    relatorios::FonteDataSet m_fonteRelatorio;
+    relatorios::FonteInstrucao m_fonteRelatorio;
     relatorios::FonteDataSet m_fonteEntradas;
     relatorios::FonteDataSet m_fonteEntradasPorHabilitacao;
 };

@@ -284,9 +284,9 @@ void TF_RRastreabilidadeSinteseDesossaV7::B_VisualizaClick(QObject *sender)
     execucao.Prepara(Filtros());
     // The main rows are closed after the preview, whatever happens in it.
     struct Fecha {
-        data::Query &q;
-        ~Fecha() { q.close(); }
-    } fecha{execucao.Q_Relatorio};
+        relatorios::FonteInstrucao &linhas;
+        ~Fecha() { linhas.fecha(); }
+    } fecha{execucao.linhas()};
     if (sender == B_Imprime)
         Imprime(execucao.ppRelatorio);
     else

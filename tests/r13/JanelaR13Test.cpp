@@ -204,7 +204,7 @@ TEST_F(JanelaR13, MemoDeOrdensComLinhaEmBranco)
     visualiza();
     ASSERT_TRUE(caixa("ppLblOrdemProducao"));
     EXPECT_EQ(caixa("ppLblOrdemProducao")->texto, "1000, 2000");
-    EXPECT_EQ(janela->cds_Relatorio().recordCount(), 6);
+    EXPECT_EQ(janela->linhas().lidas(), 6);
 
     // An empty memo: every OP, "<Todas>".
     janela->edtOrdemProducao->setPlainText("  \n");
@@ -422,7 +422,7 @@ TEST_F(JanelaR13, InicioDaDesossaDepoisDoFim)
     EXPECT_EQ(icones, QList<QMessageBox::Icon>({QMessageBox::NoIcon}));
     EXPECT_TRUE(erros.messages().isEmpty());
     EXPECT_EQ(visualizacoes, 0);
-    EXPECT_FALSE(janela->Q_Relatorio.isActive());
+    EXPECT_FALSE(janela->linhas().aberta());
     EXPECT_EQ(chave1(), QList<int>({2000}));
 
     // With the filter off the same dates are bound but ignored.
@@ -431,7 +431,7 @@ TEST_F(JanelaR13, InicioDaDesossaDepoisDoFim)
     visualiza();
     EXPECT_TRUE(mensagens.isEmpty());
     EXPECT_EQ(visualizacoes, 1);
-    EXPECT_EQ(janela->cds_Relatorio().recordCount(), 0); // line 1, OP 2000 is on line 2
+    EXPECT_EQ(janela->linhas().lidas(), 0); // line 1, OP 2000 is on line 2
 }
 
 TEST_F(JanelaR13, BuscasDeFamiliaEHabilitacao)
@@ -500,7 +500,7 @@ TEST_F(JanelaR13, ParametrosComOsTiposDeclarados)
     janela->cbFiltrarDataAbate->click();
     visualiza();
     ASSERT_EQ(visualizacoes, 1);
-    EXPECT_EQ(janela->cds_Relatorio().recordCount(), 6);
+    EXPECT_EQ(janela->linhas().lidas(), 6);
     using data::ParamType;
     const std::vector<std::pair<const char *, ParamType>> relatorio = {
         {"ID_LINHA_PRODUCAO", ParamType::Float},      {"ORDENACAO", ParamType::Float},
@@ -562,7 +562,7 @@ TEST_F(RelatorioR13, ColunaCamaraDesligadaERestaurada)
         EXPECT_NEAR(c->box.x(), kMargem + e.left, 0.006) << e.nome;
         EXPECT_NEAR(c->box.width(), e.width, 0.006) << e.nome;
     }
-    EXPECT_EQ(janela->cds_Relatorio().recordCount(), 6);
+    EXPECT_EQ(janela->linhas().lidas(), 6);
 
     janela->chkExebirCamara->setChecked(true);
     visualiza();
@@ -728,7 +728,7 @@ TEST_F(RelatorioR13, DuasDatasDeAbateNaMesmaOPDaoDoisBlocos)
     janela->DBLookupComboBoxLinha->setCurrentIndex(janela->DBLookupComboBoxLinha->findData(5.0));
     ASSERT_EQ(janela->LinhaEscolhida(), 5);
     visualiza();
-    ASSERT_EQ(janela->cds_Relatorio().recordCount(), 2);
+    ASSERT_EQ(janela->linhas().lidas(), 2);
     QStringList ops;
     for (const Caixa &c : caixas("ppDBText12"))
         ops << c.texto;

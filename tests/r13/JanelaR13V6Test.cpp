@@ -186,7 +186,7 @@ TEST_F(JanelaR13V6, LinhasPeloInstanteDaDesossaDepoisSequenciaEBanda)
     TF_RMapeamentoDesossaV6 v6;
     EXPECT_EQ(ordem(v6), QStringList({"5A", "3A", "7A", "7B", "8B"}));
     EXPECT_EQ(v6.Q_Relatorio.findParam("ORDENACAO"), nullptr);
-    EXPECT_LT(v6.cds_Relatorio().indexOf("ORDEM"), 0);
+    EXPECT_LT(v6.linhas().fieldIndex("ORDEM"), 0);
 
     // Version 7 by slaughter sequence, and by its deboning-time key, which
     // reads the day of the month first (and leaves the same second to the side).

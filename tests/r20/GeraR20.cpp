@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         const r20::EstatisticaEntradas &e = execucao.estatisticaEntradas;
         std::printf("linhas %d, paginas %d, preparo %lld ms, paginacao %lld ms (das quais %d consultas de entradas "
                     "em %lld ms), pdf %lld ms\n",
-                    execucao.Q_Relatorio.recordCount(), modelo.pageCount(), consulta, paginacao, e.consultas,
+                    execucao.linhas().lidas(), modelo.pageCount(), consulta, paginacao, e.consultas,
                     e.nanossegundos / 1000000, pdf);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());

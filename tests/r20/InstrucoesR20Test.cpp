@@ -134,6 +134,7 @@ TEST_F(InstrucoesR20, PrincipalLinhasDeSaidaEItensDasOpsSemSaida)
         c.ajusta(f);
         r20::ExecucaoR20 execucao;
         execucao.Prepara(f);
+        execucao.Q_Relatorio.open(); // the statement as bound, its rows whole
         const QStringList esperado = c.esperado.split(QLatin1Char(';'));
         EXPECT_EQ(linhas(execucao.Q_Relatorio.dataSet(), colunas), esperado);
         data::DataSet &ds = execucao.Q_Relatorio.dataSet();

@@ -328,7 +328,7 @@ TEST_F(JanelaR20, VisualizaEImprimeORelatorio)
         if (modelo.elementName(p) == QLatin1String("ppLabel20") || modelo.elementName(p) == QLatin1String("ppLabel24"))
             cabecalho << modelo.pages[0].textOf(p).toString();
     EXPECT_EQ(cabecalho, QStringList({"Linha de Produção: <Todas>", "Data Produção: 10/03/2026 A 10/03/2026"}));
-    EXPECT_FALSE(janela->execucao.Q_Relatorio.isActive()); // closed after the preview
+    EXPECT_FALSE(janela->execucao.linhas().aberta()); // closed after the preview
     EXPECT_GE(janela->execucao.estatisticaEntradas.consultas, 8); // first OP, then once per OP, both statements
 
     janela->ExecutaImprime();

@@ -9,6 +9,7 @@
 #include "MemoryRowSource.h"
 #include "CenarioR20.h"
 #include "Layout.h"
+#include "MemoryRowSource.h"
 #include "NumEdit.h"
 #include "PageModel.h"
 #include "RelatorioR13.h"
@@ -201,7 +202,7 @@ TEST_F(RelatorioCli, MesmosFiltrosPelaJanelaEPelosArgumentos)
 
         std::unique_ptr<cli::RelatorioPreparado> preparado = tipo->prepara(args);
         EXPECT_EQ(dump(preparado->definicao()), pelaJanela);
-        EXPECT_GT(preparado->linhas().recordCount(), 0);
+        EXPECT_TRUE(preparado->linhas().fetch(0));
     }
 }
 
@@ -448,19 +449,36 @@ TEST_F(RelatorioCli, EmpresaDaConfiguracaoESenhaVazia)
     EXPECT_TRUE(QFile::exists(saida));
 }
 
-// A name as long as the file system allows is the user's to choose.
+// A name as long as the file system allows is the user's to choose; a CSV's
+// stamp goes beside it as NAME.carimbo, so its name leaves room for that.
 TEST_F(RelatorioCli, NomeDeArquivoNoLimite)
 {
-    for (const char *ext : {".csv", ".pdf", ".png"}) {
-        SCOPED_TRACE(ext);
-        const QString nome = QString(254 - 4 - (QString(ext) == ".png" ? 2 : 0), QLatin1Char('r')) + ext;
+    const struct {
+        const char *ext;
+        int tamanho; // of the name given, extension included
+        int tamanhoMaior; // of the longest name written
+    } casos[] = {
+        {".pdf", 254, 254},
+        {".png", 252, 254}, // NAME-1.png
+        {".csv", 247, 255}, // NAME.csv.carimbo
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ext);
+        const QString nome = QString(c.tamanho - 4, QLatin1Char('r')) + c.ext;
         const Resultado r = roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", pasta.filePath(nome)});
         EXPECT_EQ(r.status, 0) << r.erro.toStdString();
-        const QStringList escritos = arquivos();
-        ASSERT_EQ(escritos.size(), 1);
-        EXPECT_EQ(escritos.first().size(), 254);
-        QFile::remove(pasta.filePath(escritos.first()));
+        int maior = 0;
+        for (const QString &escrito : arquivos()) {
+            maior = std::max(maior, int(escrito.size()));
+            QFile::remove(pasta.filePath(escrito));
+        }
+        EXPECT_EQ(maior, c.tamanhoMaior);
     }
+    const QString longoDemais = pasta.filePath(QString(250, QLatin1Char('r')) + ".csv");
+    const Resultado r = roda({"r13v7", "--linha", "1", "--abate", "todas", "--saida", longoDemais});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.erro.contains(".carimbo")) << r.erro.toStdString();
+    EXPECT_EQ(arquivos(), QStringList());
 }
 
 // The program never opens a window: whatever platform the session names, it writes.
@@ -575,8 +593,8 @@ TEST(DigestoLinhas, FormaCanonicaDocumentada)
             fonte.addRow(l);
         cli::FonteComDigesto d(fonte, colunas);
         // The layout may come back to a row; each counts once.
-        d.setCurrentRow(0);
-        d.setCurrentRow(0);
+        d.fetch(0);
+        d.fetch(0);
         return d.conclui();
     };
     const QByteArray esperado = QCryptographicHash::hash("DATA_ENTRADA\tOP\tPESO\tDATA_MOVIMENTO\tSTATUS\n"
@@ -824,12 +842,12 @@ TEST_F(RelatorioCliR20, CadaFormatoLidoDeVolta)
     const QStringList filtros = {"r20", "--linha", "1", "--producao", "10/03/2026"};
     const cli::TipoRelatorio *tipo = cli::TipoRelatorioPorNome("r20");
     std::unique_ptr<cli::RelatorioPreparado> run = tipo->prepara(cli::Argumentos::le(filtros.mid(1), tipo->opcoes));
-    data::DataSet &linhas = run->linhas();
-    const int n = linhas.recordCount();
-    ASSERT_GT(n, 1);
+    engine::RowSource &linhas = run->linhas();
+    int n = 0;
     double peso = 0;
-    for (int i = 0; i < n; ++i)
-        peso += linhas.value(i, linhas.indexOf("PESO")).toDouble();
+    for (; linhas.fetch(n); ++n)
+        peso += linhas.value(n, linhas.fieldIndex("PESO")).toDouble();
+    ASSERT_GT(n, 1);
 
     const QString pdf = pasta.filePath("R20.pdf");
     Resultado r = roda(filtros + QStringList{"--saida", pdf});
@@ -894,3 +912,57 @@ TEST_F(RelatorioCliR20, ArgumentosInvalidosNaoDeixamArquivo)
 }
 
 } // namespace
+
+// Rows beyond a sheet's capacity go on in further sheets under the same title,
+// none lost or repeated; the count returned is every row.
+TEST(GravaXlsx, LinhasAlemDaFolhaSeguemEmOutraFolha)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const std::vector<cli::ColunaTabela> colunas = {{"OP", "OP", cli::TipoColuna::Inteiro},
+                                                    {"Banda", "BANDA", cli::TipoColuna::Texto}};
+    const struct {
+        int linhas, porFolha;
+        QStringList folhas;
+    } casos[] = {
+        {4, 2, {"Relatorio", "Relatorio (2)"}},
+        {5, 2, {"Relatorio", "Relatorio (2)", "Relatorio (3)"}},
+        {0, 2, {"Relatorio"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linhas);
+        engine::MemoryRowSource fonte({"OP", "BANDA"});
+        for (int i = 0; i < c.linhas; ++i)
+            fonte.addRow({1000 + i, i % 2 ? "B" : "A"});
+        const QString destino = pasta.filePath(QStringLiteral("R%1.xlsx").arg(c.linhas));
+        cli::ArquivoSaida saida(destino);
+        EXPECT_EQ(cli::GravaXlsx(fonte, colunas, saida, [] {}, {}, c.porFolha), c.linhas);
+        saida.commit();
+
+        QProcess leitor;
+        leitor.start("/usr/bin/python3",
+                     {"-c", "import json, sys, openpyxl\n"
+                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                            "print(json.dumps([[ws.title, [[str(c.value) for c in r] for r in ws.iter_rows()]]"
+                            " for ws in wb.worksheets]))",
+                      destino});
+        ASSERT_TRUE(leitor.waitForFinished(60000));
+        ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+        const QJsonArray folhas = QJsonDocument::fromJson(leitor.readAllStandardOutput()).array();
+        QStringList nomes, ops;
+        for (const QJsonValue &f : folhas) {
+            nomes << f[0].toString();
+            const QJsonArray linhas = f[1].toArray();
+            ASSERT_FALSE(linhas.isEmpty());
+            EXPECT_EQ(linhas[0].toArray(), QJsonArray({"OP", "Banda"}));
+            EXPECT_LE(linhas.size() - 1, c.porFolha);
+            for (int i = 1; i < linhas.size(); ++i)
+                ops << linhas[i].toArray()[0].toString();
+        }
+        EXPECT_EQ(nomes, c.folhas);
+        QStringList esperadas;
+        for (int i = 0; i < c.linhas; ++i)
+            esperadas << QString::number(1000 + i);
+        EXPECT_EQ(ops, esperadas);
+    }
+}

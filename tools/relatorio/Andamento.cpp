@@ -71,6 +71,10 @@ void Andamento::desenha()
                      .arg(br.toString(m_atual + 1), br.toString(m_total));
         if (m_paginas > 0)
             texto += QStringLiteral(", %1 páginas").arg(br.toString(m_paginas));
+    } else if (m_atual > 0) {
+        texto += QStringLiteral(" %1 linhas").arg(br.toString(m_atual + 1));
+        if (m_paginas > 0)
+            texto += QStringLiteral(", %1 páginas").arg(br.toString(m_paginas));
     }
     std::fprintf(m_saida, "\r\033[K%s", texto.toUtf8().constData());
     std::fflush(m_saida);
@@ -93,11 +97,16 @@ void Andamento::conclui(const QString &resumo)
     std::fflush(m_saida);
 }
 
-void FonteComAndamento::setCurrentRow(int row)
+bool FonteComAndamento::fetch(int row)
 {
     Andamento::confere();
-    m_fonte.setCurrentRow(row);
-    m_andamento.linha(row, m_fonte.rowCount());
+    if (!m_fonte.fetch(row))
+        return false;
+    if (row >= m_lidas) {
+        m_lidas = row + 1;
+        m_andamento.linha(row, 0);
+    }
+    return true;
 }
 
 } // namespace cli

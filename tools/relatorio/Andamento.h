@@ -29,6 +29,7 @@ public:
     static void confere();
 
     void fase(const QString &texto);
+    // Row `atual` (0-based) reached; `total` 0 when not known.
     void linha(int atual, int total);
     void pagina(int paginas);
     // Ends the bar; writes the summary line.
@@ -51,14 +52,19 @@ private:
 class FonteComAndamento : public engine::RowSource {
 public:
     FonteComAndamento(engine::RowSource &fonte, Andamento &andamento) : m_fonte(fonte), m_andamento(andamento) {}
-    int rowCount() const override { return m_fonte.rowCount(); }
+    void rewind() override { m_fonte.rewind(); }
+    bool fetch(int row) override;
     int fieldIndex(const QString &name) const override { return m_fonte.fieldIndex(name); }
     QVariant value(int row, int field) const override { return m_fonte.value(row, field); }
-    void setCurrentRow(int row) override;
+    void release(int row) override { m_fonte.release(row); }
+    void setCurrentRow(int row) override { m_fonte.setCurrentRow(row); }
+    // Rows handed out so far.
+    int lidas() const { return m_lidas; }
 
 private:
     engine::RowSource &m_fonte;
     Andamento &m_andamento;
+    int m_lidas = 0;
 };
 
 } // namespace cli

@@ -104,11 +104,12 @@ void FonteComDigesto::toma(const QByteArray &linha)
         m_linha(linha);
 }
 
-void FonteComDigesto::setCurrentRow(int row)
+bool FonteComDigesto::fetch(int row)
 {
-    m_fonte.setCurrentRow(row);
+    if (!m_fonte.fetch(row))
+        return false;
     if (row != m_proxima)
-        return;
+        return true;
     m_linhaAtual.clear();
     for (size_t c = 0; c < m_colunas.size(); ++c) {
         if (c > 0)
@@ -119,13 +120,13 @@ void FonteComDigesto::setCurrentRow(int row)
     m_linhaAtual += '\n';
     toma(m_linhaAtual);
     ++m_proxima;
+    return true;
 }
 
 QByteArray FonteComDigesto::conclui()
 {
-    const int total = m_fonte.rowCount();
-    while (m_proxima < total)
-        setCurrentRow(m_proxima);
+    while (fetch(m_proxima))
+        m_fonte.release(m_proxima);
     return m_hash.result().toHex();
 }
 

@@ -23,21 +23,25 @@ namespace cli {
 QString TextoCanonico(const QVariant &valor, TipoColuna tipo);
 
 // Decorates the report's row source: each row is taken once, the first time the
-// reader reaches it in order. `linha`, when given, receives every canonical line
+// reader fetches it in order. `linha`, when given, receives every canonical line
 // (the header first), for a copy of the rows.
 class FonteComDigesto : public engine::RowSource {
 public:
     using Linha = std::function<void(const QByteArray &)>;
     FonteComDigesto(engine::RowSource &fonte, const std::vector<ColunaTabela> &colunas, Linha linha = {});
 
-    int rowCount() const override { return m_fonte.rowCount(); }
+    void rewind() override { m_fonte.rewind(); }
+    bool fetch(int row) override;
     int fieldIndex(const QString &name) const override { return m_fonte.fieldIndex(name); }
     QVariant value(int row, int field) const override { return m_fonte.value(row, field); }
-    void setCurrentRow(int row) override;
+    void release(int row) override { m_fonte.release(row); }
+    void setCurrentRow(int row) override { m_fonte.setCurrentRow(row); }
 
     // Takes the rows the reader never reached (none of a finished layout) and
     // gives the digest in hex.
     QByteArray conclui();
+    // Rows taken so far: all of them after conclui().
+    int linhas() const { return m_proxima; }
 
 private:
     void toma(const QByteArray &linha);

@@ -12,7 +12,6 @@
 #include "Saida.h"
 #include "data/Error.h"
 #include "data/RotinasBanco.h"
-#include "reports/comum/FonteDataSet.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -78,6 +77,14 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     if (!formato)
         throw ErroArgumento(QStringLiteral("--saida: extensão de '%1' desconhecida (use .pdf, .png, .xlsx ou .csv)").arg(destino));
     tipo->confere(a);
+    // A CSV's stamp goes beside it; a name the file system takes must leave room for it.
+    constexpr int kMaiorNome = 255;
+    const QString nomeCarimbo = QFileInfo(destino).fileName() + QStringLiteral(".carimbo");
+    if (*formato == Formato::Csv && QFile::encodeName(nomeCarimbo).size() > kMaiorNome)
+        throw ErroArgumento(QStringLiteral("--saida: nome longo demais; o carimbo vai ao lado, em '%1', "
+                                           "que não pode passar de %2 bytes")
+                                .arg(nomeCarimbo)
+                                .arg(kMaiorNome));
 
     ArquivoSaida saida(destino);
     Andamento andamento(erro, terminal);
@@ -88,7 +95,6 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     andamento.fase(QStringLiteral("Lendo linhas..."));
     std::unique_ptr<RelatorioPreparado> relatorio = tipo->prepara(a);
     Andamento::confere();
-    const int linhas = relatorio->linhas().recordCount();
 
     Carimbo carimbo;
     carimbo.relatorio = tipo->nome;
@@ -99,8 +105,8 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     carimbo.empresa = EmpresaAtual().toString();
     carimbo.banco = origem.banco;
     carimbo.geradoEm = QDateTime::currentDateTime();
-    carimbo.linhas = linhas;
 
+    int linhas = 0;
     int paginas = 0;
     const Continua continua = [] { Andamento::confere(); };
     if (FormatoDePaginas(*formato)) {
@@ -126,6 +132,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
             if (*formato == Formato::Pdf) {
                 GravaPdf(definicao, opcoes, saida, &paginas, [&](const QByteArray &conteudo) {
                     carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
+                    carimbo.linhas = digesto.linhas();
                     carimbo.paginasSha256 = QString::fromLatin1(conteudo);
                     copia->conclui();
                     engine::DocumentMetadata m = carimbo.metadados();
@@ -137,6 +144,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
             } else {
                 const engine::PageModel modelo = engine::layoutReport(definicao, opcoes);
                 carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
+                carimbo.linhas = digesto.linhas();
                 paginas = modelo.pageCount();
                 andamento.fase(QStringLiteral("Gravando %1 páginas...").arg(paginas));
                 GravaPng(modelo, saida, 150, continua, carimbo.metadados());
@@ -146,15 +154,31 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
             throw;
         }
         definicao.source = fonte;
+        linhas = comAndamento.lidas();
     } else {
-        relatorios::FonteDataSet tabela(relatorio->linhas());
-        carimbo.linhasSha256 = QString::fromLatin1(FonteComDigesto(tabela, relatorio->colunas()).conclui());
-        andamento.fase(QStringLiteral("Gravando %1 linhas...").arg(linhas));
+        FonteComDigesto digesto(relatorio->linhas(), relatorio->colunas());
+        FonteComAndamento comAndamento(digesto, andamento);
+        // The rows' count and digest are known once the rows have passed.
+        auto concluiCarimbo = [&] {
+            carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
+            carimbo.linhas = digesto.linhas();
+        };
+        andamento.fase(QStringLiteral("Gravando"));
         if (*formato == Formato::Xlsx) {
-            GravaXlsx(relatorio->linhas(), relatorio->colunas(), saida, continua, carimbo.metadados());
+            linhas = GravaXlsx(comAndamento, relatorio->colunas(), saida, continua, [&] {
+                concluiCarimbo();
+                return carimbo.metadados();
+            });
         } else {
-            GravaCsv(relatorio->linhas(), relatorio->colunas(), saida, continua,
-                     a.tem("--carimbo") ? carimbo.linhaComentario() : QString());
+            std::function<QString()> primeiraLinha;
+            if (a.tem("--carimbo")) {
+                primeiraLinha = [&] {
+                    concluiCarimbo();
+                    return carimbo.linhaComentario();
+                };
+            }
+            linhas = GravaCsv(comAndamento, relatorio->colunas(), saida, continua, primeiraLinha);
+            concluiCarimbo();
             GravaCarimbo(carimbo, saida);
         }
     }

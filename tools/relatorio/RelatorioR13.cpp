@@ -71,7 +71,7 @@ public:
     }
     QStringList argumentos() const override { return ArgumentosR13(m_versao, m_execucao.filtros()); }
     engine::Report &definicao() override { return m_execucao.ppRelatorio; }
-    data::DataSet &linhas() override { return m_execucao.cds_Relatorio(); }
+    engine::RowSource &linhas() override { return m_execucao.linhas(); }
     std::vector<ColunaTabela> colunas() const override { return colunasR13(m_execucao.filtros()); }
 
 private:

@@ -55,7 +55,7 @@ class R20Preparado : public RelatorioPreparado {
 public:
     explicit R20Preparado(const r20::FiltrosR20 &filtros) : m_filtros(filtros) { m_execucao.Prepara(filtros); }
     engine::Report &definicao() override { return m_execucao.ppRelatorio; }
-    data::DataSet &linhas() override { return m_execucao.Q_Relatorio.dataSet(); }
+    engine::RowSource &linhas() override { return m_execucao.linhas(); }
     std::vector<ColunaTabela> colunas() const override { return colunasR20(); }
     QStringList argumentos() const override { return ArgumentosR20(m_filtros); }
 

@@ -9,7 +9,7 @@
 #include "FiltrosR13.h"
 #include "FiltrosR20.h"
 #include "ReportDefinition.h"
-#include "data/DataSet.h"
+#include "RowSource.h"
 
 #include <functional>
 #include <memory>
@@ -17,12 +17,13 @@
 
 namespace cli {
 
-// A report whose rows are in memory and whose definition is ready for layout.
+// A report whose statement is open and whose definition is ready for layout.
 class RelatorioPreparado {
 public:
     virtual ~RelatorioPreparado() = default;
     virtual engine::Report &definicao() = 0;
-    virtual data::DataSet &linhas() = 0;
+    // The report's rows, read forward as the layout or a writer asks.
+    virtual engine::RowSource &linhas() = 0;
     // The columns of the spreadsheet and CSV, as the report prints them.
     virtual std::vector<ColunaTabela> colunas() const = 0;
     // Options that give the same filter value again, presets resolved (the stamp's

@@ -215,35 +215,28 @@ QString TextoCelula(const QVariant &valor, TipoColuna tipo)
     return valor.toString();
 }
 
-void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-               const Continua &continua, const engine::DocumentMetadata &metadados)
+int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+              const Continua &continua, const std::function<engine::DocumentMetadata()> &metadados,
+              int linhasPorFolha)
 {
     const QString arquivo = saida.temporario(saida.destino());
     const QByteArray nome = QFile::encodeName(arquivo);
+    linhas.rewind();
     std::vector<int> campos;
     for (const ColunaTabela &c : colunas)
-        campos.push_back(linhas.indexOf(c.campo));
+        campos.push_back(linhas.fieldIndex(c.campo));
 
-    // Widths that fit the title and the widest value as shown.
+    // Widths that fit the title and the widest value as shown; the columns are
+    // sized after the rows, which the workbook keeps apart until it closes.
     std::vector<int> larguras;
     for (const ColunaTabela &c : colunas)
         larguras.push_back(int(c.titulo.size()));
-    for (int r = 0; r < linhas.recordCount(); ++r) {
-        if (r % 4096 == 0)
-            continua();
-        for (size_t c = 0; c < colunas.size(); ++c)
-            if (campos[c] >= 0)
-                larguras[c] = std::max(larguras[c], int(TextoCelula(linhas.value(r, campos[c]), colunas[c].tipo).size()));
-    }
 
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE; // rows go to disk as they are written
     lxw_workbook *livro = workbook_new_opt(nome.constData(), &opcoes);
     if (!livro)
         throw ErroSaida(QStringLiteral("não foi possível criar '%1'").arg(saida.destino()));
-    for (const auto &[chave, valor] : metadados.fields)
-        workbook_set_custom_property_string(livro, chave.toUtf8().constData(), valor.toUtf8().constData());
-    lxw_worksheet *folha = workbook_add_worksheet(livro, "Relatorio");
     lxw_format *titulo = workbook_add_format(livro);
     format_set_bold(titulo);
     format_set_bottom(titulo, LXW_BORDER_THIN);
@@ -256,20 +249,31 @@ void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, 
     lxw_format *inteiro = workbook_add_format(livro);
     format_set_num_format(inteiro, "0");
 
-    for (size_t c = 0; c < colunas.size(); ++c)
-        worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), std::min(larguras[c] + 2, 80), nullptr);
-    for (size_t c = 0; c < colunas.size(); ++c)
-        worksheet_write_string(folha, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
-    worksheet_freeze_panes(folha, 1, 0);
+    std::vector<std::pair<lxw_worksheet *, int>> folhas; // with their rows
+    auto novaFolha = [&] {
+        const QByteArray nomeFolha = folhas.empty() ? QByteArrayLiteral("Relatorio")
+                                                    : QStringLiteral("Relatorio (%1)").arg(folhas.size() + 1).toUtf8();
+        lxw_worksheet *f = workbook_add_worksheet(livro, nomeFolha.constData());
+        for (size_t c = 0; c < colunas.size(); ++c)
+            worksheet_write_string(f, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
+        worksheet_freeze_panes(f, 1, 0);
+        folhas.emplace_back(f, 0);
+    };
+    novaFolha();
 
-    for (int r = 0; r < linhas.recordCount(); ++r) {
+    int r = 0;
+    for (; linhas.fetch(r); ++r) {
         if (r % 4096 == 0)
             continua();
-        const lxw_row_t linha = lxw_row_t(r + 1);
+        if (folhas.back().second == linhasPorFolha)
+            novaFolha();
+        lxw_worksheet *folha = folhas.back().first;
+        const lxw_row_t linha = lxw_row_t(++folhas.back().second);
         for (size_t c = 0; c < colunas.size(); ++c) {
             if (campos[c] < 0)
                 continue;
             const QVariant v = linhas.value(r, campos[c]);
+            larguras[c] = std::max(larguras[c], int(TextoCelula(v, colunas[c].tipo).size()));
             if (v.isNull())
                 continue;
             const lxw_col_t col = lxw_col_t(c);
@@ -300,12 +304,22 @@ void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, 
             }
             }
         }
+        linhas.release(r + 1);
     }
-    if (!colunas.empty())
-        worksheet_autofilter(folha, 0, 0, lxw_row_t(linhas.recordCount()), lxw_col_t(colunas.size() - 1));
+    for (const auto &[folha, n] : folhas) {
+        for (size_t c = 0; c < colunas.size(); ++c)
+            worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), std::min(larguras[c] + 2, 80), nullptr);
+        if (!colunas.empty())
+            worksheet_autofilter(folha, 0, 0, lxw_row_t(n), lxw_col_t(colunas.size() - 1));
+    }
+    if (metadados) {
+        for (const auto &[chave, valor] : metadados().fields)
+            workbook_set_custom_property_string(livro, chave.toUtf8().constData(), valor.toUtf8().constData());
+    }
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
         throw falhaDeGravacao(saida.destino(), QString::fromUtf8(lxw_strerror(erro)));
+    return r;
 }
 
 QByteArray LinhaCsv(const QStringList &celulas)
@@ -324,15 +338,15 @@ QByteArray LinhaCsv(const QStringList &celulas)
     return r.join(QLatin1Char(';')).toUtf8();
 }
 
-std::vector<int> CamposCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas)
+std::vector<int> CamposCsv(const engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas)
 {
     std::vector<int> campos;
     for (const ColunaTabela &c : colunas)
-        campos.push_back(linhas.indexOf(c.campo));
+        campos.push_back(linhas.fieldIndex(c.campo));
     return campos;
 }
 
-QByteArray LinhaCsv(data::DataSet &linhas, int linha, const std::vector<ColunaTabela> &colunas,
+QByteArray LinhaCsv(const engine::RowSource &linhas, int linha, const std::vector<ColunaTabela> &colunas,
                     const std::vector<int> &campos)
 {
     QStringList celulas;
@@ -341,37 +355,57 @@ QByteArray LinhaCsv(data::DataSet &linhas, int linha, const std::vector<ColunaTa
     return LinhaCsv(celulas);
 }
 
-void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua, const QString &primeiraLinha)
+int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+             const Continua &continua, const std::function<QString()> &primeiraLinha)
 {
-    QFile f(saida.temporario(saida.destino()));
-    if (!f.open(QIODevice::WriteOnly))
+    // A first line that depends on the rows is known only after them: the rows
+    // then go to a work file, copied behind that line at the end.
+    const QString final = saida.temporario(saida.destino());
+    QFile f(primeiraLinha ? saida.rascunho(QStringLiteral("linhas.csv")) : final);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate))
         throw ErroSaida(QStringLiteral("não foi possível criar '%1': %2").arg(saida.destino(), f.errorString()));
-    QByteArray bloco("\xEF\xBB\xBF");
-    auto escreveBloco = [&](bool fim) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    QByteArray bloco = primeiraLinha ? QByteArray() : bom;
+    auto escreveBloco = [&](QFile &arquivo, bool fim) {
         if (!fim && bloco.size() < (1 << 20))
             return;
-        if (f.write(bloco) != bloco.size())
-            throw falhaDeGravacao(saida.destino(), f.errorString());
+        if (arquivo.write(bloco) != bloco.size())
+            throw falhaDeGravacao(saida.destino(), arquivo.errorString());
         bloco.clear();
     };
-    if (!primeiraLinha.isEmpty())
-        bloco += primeiraLinha.toUtf8() + "\r\n";
     QStringList titulos;
     for (const ColunaTabela &c : colunas)
         titulos << c.titulo;
     bloco += LinhaCsv(titulos) + "\r\n";
+    linhas.rewind();
     const std::vector<int> campos = CamposCsv(linhas, colunas);
-    for (int r = 0; r < linhas.recordCount(); ++r) {
+    int r = 0;
+    for (; linhas.fetch(r); ++r) {
         if (r % 4096 == 0)
             continua();
         bloco += LinhaCsv(linhas, r, colunas, campos) + "\r\n";
-        escreveBloco(false);
+        linhas.release(r + 1);
+        escreveBloco(f, false);
     }
-    escreveBloco(true);
+    escreveBloco(f, true);
     if (!f.flush())
         throw falhaDeGravacao(saida.destino(), f.errorString());
-    f.close();
+    if (primeiraLinha) {
+        QFile destino(final);
+        if (!destino.open(QIODevice::WriteOnly))
+            throw ErroSaida(QStringLiteral("não foi possível criar '%1': %2").arg(saida.destino(), destino.errorString()));
+        bloco = bom + primeiraLinha().toUtf8() + "\r\n";
+        escreveBloco(destino, true);
+        f.seek(0);
+        while (!f.atEnd()) {
+            continua();
+            bloco = f.read(1 << 20);
+            escreveBloco(destino, true);
+        }
+        if (!destino.flush())
+            throw falhaDeGravacao(saida.destino(), destino.errorString());
+    }
+    return r;
 }
 
 } // namespace cli

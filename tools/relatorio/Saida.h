@@ -8,7 +8,7 @@
 #include "Layout.h"
 #include "PageModel.h"
 #include "ReportDefinition.h"
-#include "data/DataSet.h"
+#include "RowSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -88,19 +88,24 @@ void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi,
 // beyond `paginas` that an earlier, longer run left, so that the folder holds
 // one run; the files removed. Throws ErroSaida when one cannot be removed.
 QStringList RemovePaginasAntigas(const QString &destino, int paginas);
-// `metadados` as the workbook's custom properties.
-void GravaXlsx(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-               const Continua &continua, const engine::DocumentMetadata &metadados);
+// The writers read the rows forward, once, and return how many they wrote.
+// A sheet holds the title and 1,048,575 rows; the rows beyond go on in further
+// sheets ("Relatorio (2)", ...) under the same title. `metadados`, asked for
+// after the rows, become the workbook's custom properties.
+constexpr int kLinhasPorFolha = 1048575;
+int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+              const Continua &continua, const std::function<engine::DocumentMetadata()> &metadados = {},
+              int linhasPorFolha = kLinhasPorFolha);
 // ";" between fields, decimal comma, UTF-8 with its byte-order mark, CR LF;
-// `primeiraLinha`, when not empty, before the titles.
-void GravaCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua, const QString &primeiraLinha = QString());
+// `primeiraLinha`, when given, asked for after the rows and written before the titles.
+int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
+             const Continua &continua, const std::function<QString()> &primeiraLinha = {});
 
 // One CSV line without its end: cells quoted where they hold ";", quotes or line breaks.
 QByteArray LinhaCsv(const QStringList &celulas);
-// The data set's fields of the columns (-1 where missing), and row `linha` as a CSV line.
-std::vector<int> CamposCsv(data::DataSet &linhas, const std::vector<ColunaTabela> &colunas);
-QByteArray LinhaCsv(data::DataSet &linhas, int linha, const std::vector<ColunaTabela> &colunas,
+// The source's fields of the columns (-1 where missing), and row `linha` as a CSV line.
+std::vector<int> CamposCsv(const engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas);
+QByteArray LinhaCsv(const engine::RowSource &linhas, int linha, const std::vector<ColunaTabela> &colunas,
                     const std::vector<int> &campos);
 
 // A cell as the CSV and the column widths show it.

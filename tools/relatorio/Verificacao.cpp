@@ -8,7 +8,6 @@
 #include "Relatorios.h"
 #include "Saida.h"
 #include "data/Error.h"
-#include "reports/comum/FonteDataSet.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -186,32 +185,33 @@ int verifica(const QStringList &args, std::FILE *saida)
     Conecta(a.tem("--config") ? a.valor("--config") : ConfigPadrao());
     std::unique_ptr<RelatorioPreparado> relatorio = tipo->prepara(filtros);
     const std::vector<ColunaTabela> colunas = relatorio->colunas();
+    // One pass over the rows: their digest, and the lines to compare should it differ.
     QList<QByteArray> canonicas;
-    relatorios::FonteDataSet fonte(relatorio->linhas());
-    FonteComDigesto digesto(fonte, colunas, [&](const QByteArray &l) {
+    QList<QByteArray> linhasCsv;
+    FonteComDigesto digesto(relatorio->linhas(), colunas, [&](const QByteArray &l) {
         if (!conteudo.emCsv)
             canonicas << l.chopped(1);
     });
+    digesto.rewind();
+    const std::vector<int> campos = CamposCsv(digesto, colunas);
+    for (int r = 0; digesto.fetch(r); ++r) {
+        if (conteudo.emCsv)
+            linhasCsv << LinhaCsv(digesto, r, colunas, campos);
+        digesto.release(r + 1);
+    }
     const QByteArray agora = digesto.conclui();
     if (agora == carimbo.linhasSha256.toLatin1()) {
         std::fprintf(saida, "mesmas linhas (%lld)\n", static_cast<long long>(carimbo.linhas));
         return 0;
     }
-    const qint64 atuais = relatorio->linhas().recordCount();
+    const qint64 atuais = digesto.linhas();
     std::fprintf(saida, "linhas diferentes: o arquivo tem %lld, o banco dá agora %lld\n",
                  static_cast<long long>(carimbo.linhas), static_cast<long long>(atuais));
     if (!conteudo.linhas) {
         std::fprintf(saida, "(este formato guarda só o resumo das linhas; o PDF ou o CSV dizem quais mudaram)\n");
         return 1;
     }
-    QList<QByteArray> banco;
-    if (conteudo.emCsv) {
-        const std::vector<int> campos = CamposCsv(relatorio->linhas(), colunas);
-        for (int r = 0; r < relatorio->linhas().recordCount(); ++r)
-            banco << LinhaCsv(relatorio->linhas(), r, colunas, campos);
-    } else {
-        banco = canonicas.mid(1);
-    }
+    const QList<QByteArray> banco = conteudo.emCsv ? linhasCsv : canonicas.mid(1);
     int total = 0;
     const QStringList d = Diferencas(*conteudo.linhas, banco, 10, &total);
     for (const QString &l : d)
