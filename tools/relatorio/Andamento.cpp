@@ -100,7 +100,7 @@ void Andamento::conclui(const QString &resumo)
 bool FonteComAndamento::fetch(int row)
 {
     Andamento::confere();
-    if (!m_fonte.fetch(row))
+    if (!source().fetch(row))
         return false;
     if (row >= m_lidas) {
         m_lidas = row + 1;

@@ -4,7 +4,7 @@
 // the one summary line. Also the stop asked for by Ctrl+C or a termination
 // signal: the work checks it between rows and pages and ends cleanly.
 
-#include "RowSource.h"
+#include "RowSourceDecorator.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -49,20 +49,17 @@ private:
 
 // The report's rows as the layout reads them, telling the progress of each row
 // it reaches and stopping when asked.
-class FonteComAndamento : public engine::RowSource {
+class FonteComAndamento : public engine::RowSourceDecorator {
 public:
-    FonteComAndamento(engine::RowSource &fonte, Andamento &andamento) : m_fonte(fonte), m_andamento(andamento) {}
-    void rewind() override { m_fonte.rewind(); }
+    FonteComAndamento(engine::RowSource &fonte, Andamento &andamento)
+        : engine::RowSourceDecorator(fonte), m_andamento(andamento)
+    {
+    }
     bool fetch(int row) override;
-    int fieldIndex(const QString &name) const override { return m_fonte.fieldIndex(name); }
-    QVariant value(int row, int field) const override { return m_fonte.value(row, field); }
-    void release(int row) override { m_fonte.release(row); }
-    void setCurrentRow(int row) override { m_fonte.setCurrentRow(row); }
     // Rows handed out so far.
     int lidas() const { return m_lidas; }
 
 private:
-    engine::RowSource &m_fonte;
     Andamento &m_andamento;
     int m_lidas = 0;
 };

@@ -85,11 +85,11 @@ QString TextoCanonico(const QVariant &valor, TipoColuna tipo)
 }
 
 FonteComDigesto::FonteComDigesto(engine::RowSource &fonte, const std::vector<ColunaTabela> &colunas, Linha linha)
-    : m_fonte(fonte), m_colunas(colunas), m_linha(std::move(linha))
+    : engine::RowSourceDecorator(fonte), m_colunas(colunas), m_linha(std::move(linha))
 {
     QByteArray cabecalho;
     for (const ColunaTabela &c : m_colunas) {
-        m_campos.push_back(m_fonte.fieldIndex(c.campo));
+        m_campos.push_back(source().fieldIndex(c.campo));
         if (!cabecalho.isEmpty())
             cabecalho += '\t';
         escapado(cabecalho, c.campo);
@@ -106,7 +106,7 @@ void FonteComDigesto::toma(const QByteArray &linha)
 
 bool FonteComDigesto::fetch(int row)
 {
-    if (!m_fonte.fetch(row))
+    if (!source().fetch(row))
         return false;
     if (row != m_proxima)
         return true;
@@ -115,7 +115,7 @@ bool FonteComDigesto::fetch(int row)
         if (c > 0)
             m_linhaAtual += '\t';
         if (m_campos[c] >= 0)
-            acrescentaCanonico(m_linhaAtual, m_fonte.value(row, m_campos[c]), m_colunas[c].tipo);
+            acrescentaCanonico(m_linhaAtual, source().value(row, m_campos[c]), m_colunas[c].tipo);
     }
     m_linhaAtual += '\n';
     toma(m_linhaAtual);
@@ -126,7 +126,7 @@ bool FonteComDigesto::fetch(int row)
 QByteArray FonteComDigesto::conclui()
 {
     while (fetch(m_proxima))
-        m_fonte.release(m_proxima);
+        source().release(m_proxima);
     return m_hash.result().toHex();
 }
 

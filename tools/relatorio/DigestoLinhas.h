@@ -8,7 +8,7 @@
 //   dates YYYY-MM-DD, date-times YYYY-MM-DDTHH:MM:SS; in texts "\" TAB LF CR
 //   written as \\ \t \n \r; the SHA-256 of all of it in lower-case hex.
 
-#include "RowSource.h"
+#include "RowSourceDecorator.h"
 #include "Saida.h"
 
 #include <QByteArray>
@@ -25,17 +25,12 @@ QString TextoCanonico(const QVariant &valor, TipoColuna tipo);
 // Decorates the report's row source: each row is taken once, the first time the
 // reader fetches it in order. `linha`, when given, receives every canonical line
 // (the header first), for a copy of the rows.
-class FonteComDigesto : public engine::RowSource {
+class FonteComDigesto : public engine::RowSourceDecorator {
 public:
     using Linha = std::function<void(const QByteArray &)>;
     FonteComDigesto(engine::RowSource &fonte, const std::vector<ColunaTabela> &colunas, Linha linha = {});
 
-    void rewind() override { m_fonte.rewind(); }
     bool fetch(int row) override;
-    int fieldIndex(const QString &name) const override { return m_fonte.fieldIndex(name); }
-    QVariant value(int row, int field) const override { return m_fonte.value(row, field); }
-    void release(int row) override { m_fonte.release(row); }
-    void setCurrentRow(int row) override { m_fonte.setCurrentRow(row); }
 
     // Takes the rows the reader never reached (none of a finished layout) and
     // gives the digest in hex.
@@ -46,7 +41,6 @@ public:
 private:
     void toma(const QByteArray &linha);
 
-    engine::RowSource &m_fonte;
     std::vector<ColunaTabela> m_colunas;
     std::vector<int> m_campos;
     Linha m_linha;
