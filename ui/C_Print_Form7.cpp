@@ -46,6 +46,12 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent)
 
 TCF_Print_Form7::~TCF_Print_Form7() = default;
 
+void TCF_Print_Form7::showEvent(QShowEvent *event)
+{
+    TCF_Global_Form7::showEvent(event);
+    guarded(this, [this] { FormShow(); });
+}
+
 void TCF_Print_Form7::Relatorio(QObject *) {}
 
 void TCF_Print_Form7::B_SairClick() { close(); }

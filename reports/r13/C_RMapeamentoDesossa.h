@@ -81,7 +81,7 @@ public:
     r13::FiltrosR13 Filtros() const;
 
     // Handlers.
-    void FormShow();
+    void FormShow() override;
     void cbFiltrarDataAbateClick();
     void cbFiltrarDataDesossaClick();
     void edtFamiliaExit();
@@ -106,8 +106,4 @@ protected:
     virtual int ordenacao() const { return 0; }
 
     void Relatorio(QObject *sender) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QStringList linhasOrdemProducao() const;
 };
