@@ -60,7 +60,7 @@ void TCF_RMapeamentoDesossa::Inicia()
     cxDateEditDataDesossaFinal = controle<QDateTimeEdit>(a, "cxDateEditDataDesossaFinal");
     cbFiltrarDataDesossa = controle<QCheckBox>(a, "cbFiltrarDataDesossa");
     edtHabilitacao = controle<TNumEdit>(a, "edtHabilitacao");
-    btnHabiitacao = controle<QToolButton>(a, "btnHabiitacao");
+    btnHabilitacao = controle<QToolButton>(a, "btnHabiitacao");
     lblHabilitacao = controle<QLabel>(a, "lblHabilitacao");
     edtOrdemProducao = controle<QPlainTextEdit>(a, "edtOrdemProducao");
     btnOrdemProducao = controle<QToolButton>(a, "btnOrdemProducao");
@@ -69,7 +69,7 @@ void TCF_RMapeamentoDesossa::Inicia()
     ckbExibePeso = controle<QCheckBox>(a, "ckbExibePeso");
     ckbExibeHorario = controle<QCheckBox>(a, "ckbExibeHorario");
     CkB_ExibirLegenda = controle<QCheckBox>(a, "CkB_ExibirLegenda");
-    chkExebirCamara = controle<QCheckBox>(a, "chkExebirCamara");
+    chkExibirCamara = controle<QCheckBox>(a, "chkExebirCamara");
     edtObservacao = a->findChild<QPlainTextEdit *>(QStringLiteral("edtObservacao"));
     rgOrdenacao = a->findChild<QWidget *>(QStringLiteral("rgOrdenacao"));
 
@@ -87,8 +87,8 @@ void TCF_RMapeamentoDesossa::Inicia()
     connect(cbFiltrarDataDesossa, &QCheckBox::clicked, this,
             [this] { guarded(this, [this] { cbFiltrarDataDesossaClick(); }); });
     connect(btnFamilia, &QToolButton::clicked, this, [this] { guarded(this, [this] { btnFamiliaClick(); }); });
-    connect(btnHabiitacao, &QToolButton::clicked, this,
-            [this] { guarded(this, [this] { btnHabiitacaoClick(); }); });
+    connect(btnHabilitacao, &QToolButton::clicked, this,
+            [this] { guarded(this, [this] { btnHabilitacaoClick(); }); });
     connect(btnOrdemProducao, &QToolButton::clicked, this,
             [this] { guarded(this, [this] { btnOrdemProducaoClick(); }); });
     // The combo box moves the current row of the line list.
@@ -100,7 +100,7 @@ void TCF_RMapeamentoDesossa::Inicia()
     setExitHandler(edtHabilitacao, [this] { edtHabilitacaoExit(); });
     setExitHandler(edtOrdemProducao, [this] { edtOrdemProducaoExit(); });
     setSearchKey(edtFamilia, [this] { btnFamiliaClick(); });
-    setSearchKey(edtHabilitacao, [this] { btnHabiitacaoClick(); });
+    setSearchKey(edtHabilitacao, [this] { btnHabilitacaoClick(); });
     setSearchKey(edtOrdemProducao, [this] { btnOrdemProducaoClick(); });
 
     Mensagem = comum::MensagemSobre(this);
@@ -139,7 +139,7 @@ r13::FiltrosR13 TCF_RMapeamentoDesossa::Filtros() const
     f.exibePeso = ckbExibePeso->isChecked();
     f.exibeHorario = ckbExibeHorario->isChecked();
     f.exibeLegenda = CkB_ExibirLegenda->isChecked();
-    f.exibeCamara = chkExebirCamara->isChecked();
+    f.exibeCamara = chkExibirCamara->isChecked();
     f.ordenacao = ordenacao();
     if (edtObservacao)
         f.observacao = edtObservacao->toPlainText();
@@ -245,7 +245,7 @@ void TCF_RMapeamentoDesossa::edtHabilitacaoExit()
     lblHabilitacao->setText(*descricao);
 }
 
-void TCF_RMapeamentoDesossa::btnHabiitacaoClick()
+void TCF_RMapeamentoDesossa::btnHabilitacaoClick()
 {
     edtHabilitacao->setFocus();
     const std::optional<QStringList> escolha = PesquisaRelatorio(r13::InstrucaoPesquisaHabilitacao());

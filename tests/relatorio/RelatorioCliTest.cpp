@@ -144,7 +144,7 @@ TEST_F(RelatorioCli, MesmosFiltrosPelaJanelaEPelosArgumentos)
              w.cxDateEditDataDesossaInicial->setDateTime(QDateTime(baser13::diaBase(), QTime(8, 5)));
              w.cxDateEditDataDesossaFinal->setDateTime(QDateTime(baser13::diaBase(), QTime(23, 59, 59)));
              w.edtOrdemProducao->setPlainText("1000\n2000");
-             w.chkExebirCamara->setChecked(false);
+             w.chkExibirCamara->setChecked(false);
              w.ckbExibePeso->setChecked(false);
              static_cast<TF_RMapeamentoDesossaV7 &>(w).setOrdenacao(1);
              w.edtObservacao->setPlainText("Conferido pelo controle de qualidade.");
