@@ -7,6 +7,42 @@ namespace db::translator {
 
 namespace {
 
+constexpr int kMaxConcatArguments = 100;
+
+// A left-deep chain of calls, f(g(x, a), b, c), written out once at the end:
+// wrapping the text so far at each operator would copy a long chain once per term.
+class CallChain {
+public:
+    explicit CallChain(QString first) : m_first(std::move(first)) {}
+    void call(const QString &function, QString argument) { m_calls.push_back({function, {std::move(argument)}}); }
+    void extend(QString argument) { m_calls.back().arguments.push_back(std::move(argument)); }
+    QString text() const
+    {
+        qsizetype size = m_first.size();
+        for (const Call &c : m_calls) {
+            size += c.function.size() + 2;
+            for (const QString &a : c.arguments) size += a.size() + 2;
+        }
+        QString s;
+        s.reserve(size);
+        for (auto c = m_calls.rbegin(); c != m_calls.rend(); ++c) s += c->function + u'(';
+        s += m_first;
+        for (const Call &c : m_calls) {
+            for (const QString &a : c.arguments) s += QStringLiteral(", ") + a;
+            s += u')';
+        }
+        return s;
+    }
+
+private:
+    struct Call {
+        QString function;
+        std::vector<QString> arguments;
+    };
+    QString m_first;
+    std::vector<Call> m_calls;
+};
+
 // Whether the next item of this level continues a select list.
 bool inSelectList(const std::vector<Node> &out)
 {
@@ -72,45 +108,49 @@ void foldChains(std::vector<Node> &items, const Context &ctx)
         std::vector<QString> factors;
         std::vector<QString> lowOps;
         std::vector<ColumnKind> factorKinds;
-        QString current = render(items, terms[0].first, terms[0].second, false);
+        CallChain current(render(items, terms[0].first, terms[0].second, false));
         ColumnKind currentKind = kinds[0];
         for (size_t k = 0; k < ops.size(); ++k) {
-            const QString rhs = render(items, terms[k + 1].first, terms[k + 1].second, false);
+            QString rhs = render(items, terms[k + 1].first, terms[k + 1].second, false);
             if (ops[k] == QLatin1String("/") || ops[k] == QLatin1String("*")) {
-                current = (ops[k] == QLatin1String("/") ? QStringLiteral("ORA_DIV(") : QStringLiteral("ORA_MUL("))
-                          + current + QStringLiteral(", ") + rhs + QStringLiteral(")");
+                current.call(ops[k] == QLatin1String("/") ? QStringLiteral("ORA_DIV") : QStringLiteral("ORA_MUL"),
+                             std::move(rhs));
                 currentKind = ColumnKind::Number;
             } else {
-                factors.push_back(current);
+                factors.push_back(current.text());
                 factorKinds.push_back(currentKind);
                 lowOps.push_back(ops[k]);
-                current = rhs;
+                current = CallChain(std::move(rhs));
                 currentKind = kinds[k + 1];
             }
         }
-        factors.push_back(current);
+        factors.push_back(current.text());
         factorKinds.push_back(currentKind);
-        QString expr = factors[0];
+        CallChain expr(std::move(factors[0]));
         ColumnKind kind = factorKinds[0];
-        QStringList concatArgs;
+        int concatArguments = 0;  // of the innermost ORA_CONCAT, while || continues it
         for (size_t k = 0; k < lowOps.size(); ++k) {
             if (lowOps[k] == QLatin1String("||")) {
-                if (concatArgs.isEmpty()) concatArgs << expr;
-                concatArgs << factors[k + 1];
-                expr = QStringLiteral("ORA_CONCAT(") + concatArgs.join(QStringLiteral(", ")) + QStringLiteral(")");
+                // SQLite takes at most 127 arguments to a function: a longer run nests.
+                if (concatArguments == 0 || concatArguments >= kMaxConcatArguments) {
+                    expr.call(QStringLiteral("ORA_CONCAT"), std::move(factors[k + 1]));
+                    concatArguments = 2;
+                } else {
+                    expr.extend(std::move(factors[k + 1]));
+                    ++concatArguments;
+                }
                 kind = ColumnKind::Text;
             } else {
-                concatArgs.clear();
+                concatArguments = 0;
                 const bool add = lowOps[k] == QLatin1String("+");
-                expr = (add ? QStringLiteral("ORA_ADD(") : QStringLiteral("ORA_SUB(")) + expr + QStringLiteral(", ")
-                       + factors[k + 1] + QStringLiteral(")");
+                expr.call(add ? QStringLiteral("ORA_ADD") : QStringLiteral("ORA_SUB"), std::move(factors[k + 1]));
                 // a date moved by days is a date; the days between two dates a number
                 const bool leftDate = kind == ColumnKind::Date, rightDate = factorKinds[k + 1] == ColumnKind::Date;
                 kind = leftDate != rightDate && (add || leftDate) ? ColumnKind::Date : ColumnKind::Number;
             }
         }
         Node synthetic;
-        synthetic.tok = {Kind::Synthetic, expr, items[i].tok.trivia};
+        synthetic.tok = {Kind::Synthetic, expr.text(), items[i].tok.trivia};
         synthetic.rendered = true;
         synthetic.constant = constant;
         synthetic.kind = kind;

@@ -336,6 +336,21 @@ TEST(Translator, NestingBeyondOraclesLimitFailsClearly)
     EXPECT_THROW(db::translate("SELECT " + QString("- ").repeated(100000) + "1 FROM DUAL"), db::Error);
 }
 
+TEST_F(EmbeddedDb, ConcatenationsLongerThanSqlitesArgumentLimitRun)
+{
+    // SQLite takes 127 arguments to a function; Oracle's || chain has no such bound.
+    QStringList terms;
+    QString expected;
+    for (int i = 0; i < 1000; ++i) {
+        const QString piece = QString::number(i % 10);
+        terms << (i % 7 == 3 ? QStringLiteral("NULL") : u'\'' + piece + u'\'');
+        if (i % 7 != 3) expected += piece;
+    }
+    EXPECT_EQ(scalar("SELECT " + terms.join(" || ") + " FROM DUAL"), expected);
+    // an addition inside the chain keeps Oracle's left-to-right order
+    EXPECT_EQ(scalar("SELECT 1 || 2 + 3 || " + terms.mid(0, 300).join(" || ") + " FROM DUAL"), "15" + expected.left(257));
+}
+
 TEST_F(EmbeddedDb, BindsMatchWithoutCaseAndRepeat)
 {
     const db::Translated t = db::translate("SELECT :Valor + :VALOR + :outro FROM DUAL WHERE :valor > 0");
