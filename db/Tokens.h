@@ -11,7 +11,7 @@ namespace db::translator {
 enum class Kind { Ident, Quoted, String, Number, Bind, Punct, Synthetic };
 
 struct Token {
-    Kind kind;
+    Kind kind = Kind::Synthetic;
     QString text;      // as written (upper-cased later for identifiers)
     QString trivia;    // blanks and comments before the token
     QString orig = {}; // the text the statement wrote (column titles)

@@ -29,7 +29,7 @@ void rewriteLevel(std::vector<Node> &items, Context &ctx)
     foldChains(items, ctx);
     convertTexts(items, ctx);
     hintDateRanges(items, ctx);
-    orderNullsAsOracle(items);
+    orderAsOracle(items, ctx);
     guardScalarSubqueries(items, ctx);
 }
 

@@ -19,8 +19,8 @@ void foldChains(std::vector<Node> &items, const Context &ctx);
 void convertTexts(std::vector<Node> &items, Context &ctx);
 // Date ranges on known bounds told to SQLite's planner.
 void hintDateRanges(std::vector<Node> &items, const Context &ctx);
-// NULLs placed where Oracle's ORDER BY places them.
-void orderNullsAsOracle(std::vector<Node> &items);
+// ORDER BY as Oracle's session sorts: NULLs and texts.
+void orderAsOracle(std::vector<Node> &items, const Context &ctx);
 // A subquery used as a value fails on a second row, as on Oracle.
 void guardScalarSubqueries(std::vector<Node> &items, Context &ctx);
 
