@@ -3,11 +3,22 @@
 #include "OperandTypes.h"
 #include "Vocabulary.h"
 
+#include <algorithm>
+
 namespace db::translator {
 
 namespace {
 
-constexpr int kMaxConcatArguments = 100;
+// SQLite takes at most 127 arguments to a function, and its parser nests calls only
+// so deep: a longer concatenation is a balanced tree of calls of at most 100.
+constexpr size_t kMaxConcatOperands = 100;
+
+QString joined(const std::vector<QString> &parts, size_t from, size_t to)
+{
+    QString s;
+    for (size_t k = from; k < to; ++k) s += (k == from ? QString() : QStringLiteral(", ")) + parts[k];
+    return s;
+}
 
 // A left-deep chain of calls, f(g(x, a), b, c), written out once at the end:
 // wrapping the text so far at each operator would copy a long chain once per term.
@@ -18,23 +29,45 @@ public:
     void extend(QString argument) { m_calls.back().arguments.push_back(std::move(argument)); }
     QString text() const
     {
+        std::vector<std::pair<QString, QString>> around;  // each call's text before and after the inner one
         qsizetype size = m_first.size();
         for (const Call &c : m_calls) {
-            size += c.function.size() + 2;
-            for (const QString &a : c.arguments) size += a.size() + 2;
+            around.push_back(c.function == QLatin1String("ORA_CONCAT") ? concatenation(c.arguments)
+                                                                        : plain(c.function, c.arguments));
+            size += around.back().first.size() + around.back().second.size();
         }
         QString s;
         s.reserve(size);
-        for (auto c = m_calls.rbegin(); c != m_calls.rend(); ++c) s += c->function + u'(';
+        for (auto c = around.rbegin(); c != around.rend(); ++c) s += c->first;
         s += m_first;
-        for (const Call &c : m_calls) {
-            for (const QString &a : c.arguments) s += QStringLiteral(", ") + a;
-            s += u')';
-        }
+        for (const auto &c : around) s += c.second;
         return s;
     }
 
 private:
+    static std::pair<QString, QString> plain(const QString &function, const std::vector<QString> &arguments)
+    {
+        return {function + u'(', QStringLiteral(", ") + joined(arguments, 0, arguments.size()) + u')'};
+    }
+    // ORA_CONCAT(inner, a1, ..., an), grouped level by level when it holds too many operands.
+    static std::pair<QString, QString> concatenation(std::vector<QString> rest)
+    {
+        QString before, after;
+        for (;;) {
+            before.prepend(QStringLiteral("ORA_CONCAT("));
+            if (rest.size() + 1 <= kMaxConcatOperands) {
+                after += QStringLiteral(", ") + joined(rest, 0, rest.size()) + u')';
+                return {before, after};
+            }
+            after += QStringLiteral(", ") + joined(rest, 0, kMaxConcatOperands - 1) + u')';
+            std::vector<QString> groups;
+            for (size_t k = kMaxConcatOperands - 1; k < rest.size(); k += kMaxConcatOperands)
+                groups.push_back(QStringLiteral("ORA_CONCAT(") + joined(rest, k, std::min(rest.size(), k + kMaxConcatOperands))
+                                 + u')');
+            rest = std::move(groups);
+        }
+    }
+
     struct Call {
         QString function;
         std::vector<QString> arguments;
@@ -128,20 +161,15 @@ void foldChains(std::vector<Node> &items, const Context &ctx)
         factorKinds.push_back(currentKind);
         CallChain expr(std::move(factors[0]));
         ColumnKind kind = factorKinds[0];
-        int concatArguments = 0;  // of the innermost ORA_CONCAT, while || continues it
+        bool concatenating = false;  // the last call is an ORA_CONCAT that || continues
         for (size_t k = 0; k < lowOps.size(); ++k) {
             if (lowOps[k] == QLatin1String("||")) {
-                // SQLite takes at most 127 arguments to a function: a longer run nests.
-                if (concatArguments == 0 || concatArguments >= kMaxConcatArguments) {
-                    expr.call(QStringLiteral("ORA_CONCAT"), std::move(factors[k + 1]));
-                    concatArguments = 2;
-                } else {
-                    expr.extend(std::move(factors[k + 1]));
-                    ++concatArguments;
-                }
+                if (concatenating) expr.extend(std::move(factors[k + 1]));
+                else expr.call(QStringLiteral("ORA_CONCAT"), std::move(factors[k + 1]));
+                concatenating = true;
                 kind = ColumnKind::Text;
             } else {
-                concatArguments = 0;
+                concatenating = false;
                 const bool add = lowOps[k] == QLatin1String("+");
                 expr.call(add ? QStringLiteral("ORA_ADD") : QStringLiteral("ORA_SUB"), std::move(factors[k + 1]));
                 // a date moved by days is a date; the days between two dates a number
