@@ -4,6 +4,7 @@
 // Adding a report is one more entry in TiposRelatorio() (Relatorios.cpp).
 
 #include "Argumentos.h"
+#include "DigestoLinhas.h"
 #include "Saida.h"
 
 #include "FiltrosR13.h"
@@ -29,6 +30,8 @@ public:
     // Options that give the same filter value again, presets resolved (the stamp's
     // record and verificar's rerun).
     virtual QStringList argumentos() const = 0;
+    // The stamp's second section, for a report that prints rows beside its main ones.
+    virtual SecaoSecundaria *secaoSecundaria() { return nullptr; }
 };
 
 struct TipoRelatorio {
