@@ -12,8 +12,9 @@
 
 namespace engine {
 
-// A file carried inside a PDF (an embedded file), its bytes already in zlib
-// format in the file at `zlibPath`, copied in without being held in memory.
+// A file carried inside a PDF (an embedded file; the PNG pages leave them to
+// their caller), its bytes already in zlib format in the file at `zlibPath`,
+// copied in without being held in memory.
 struct Attachment {
     QString name;        // "linhas.tsv"
     QString mimeType;    // "text/tab-separated-values"
@@ -27,7 +28,7 @@ struct DocumentMetadata {
     // The XMP namespace and prefix of the fields.
     QString xmpNamespace;
     QString xmpPrefix;
-    std::vector<Attachment> attachments; // PDF only
+    std::vector<Attachment> attachments;
 };
 
 // Asked once every page is written, with the hex SHA-256 of the pages' content

@@ -1,4 +1,6 @@
 #include "PdfWriter.h"
+
+#include <algorithm>
 #include "Layout.h"
 #include "Render.h"
 #include "TextShaper.h"
@@ -718,8 +720,12 @@ void PdfWriter::finish(const PageModel &doc, int pageCount)
         xmpObj = s.w.reserve();
         s.w.stream(xmpObj, "/Type/Metadata/Subtype/XML", xmpPacket(doc.documentName, producer, meta));
     }
+    // A name tree's keys go in order: readers search it.
+    std::vector<Attachment> attachments = meta.attachments;
+    std::sort(attachments.begin(), attachments.end(),
+              [](const Attachment &a, const Attachment &b) { return a.name < b.name; });
     std::string names;
-    for (const Attachment &a : meta.attachments) {
+    for (const Attachment &a : attachments) {
         QFile file(a.zlibPath);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("attachment unreadable");
@@ -729,7 +735,7 @@ void PdfWriter::finish(const PageModel &doc, int pageCount)
         s.w.out() += "<</Type/Filespec/F" + pdfTextString(a.name) + "/UF" + pdfTextString(a.name) + "/Desc"
                      + pdfTextString(a.description) + "/EF<</F " + std::to_string(data) + " 0 R>>>>\n";
         s.w.end();
-        names += pdfTextString(a.name) + ' ' + std::to_string(spec) + " 0 R";
+        names += pdfTextString(a.name) + ' ' + std::to_string(spec) + " 0 R ";
     }
     s.w.begin(s.catalog);
     s.w.out() += "<</Type/Catalog/Pages " + std::to_string(s.pages) + " 0 R";

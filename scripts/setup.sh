@@ -11,7 +11,7 @@ packages=(
   fonts-liberation fontconfig poppler-utils qpdf xvfb xauth
   nodejs qt6-translations-l10n
   clang libfuzzer-14-dev
-  libxlsxwriter-dev python3-openpyxl
+  libxlsxwriter-dev libminizip-dev python3-openpyxl
   libintelrdfpmath-dev
   dpkg-dev fakeroot file help2man lintian libimage-exiftool-perl
 )

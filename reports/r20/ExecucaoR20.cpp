@@ -224,20 +224,31 @@ void ExecucaoR20::AbreEntradas(double op, const QDate &dataProducao)
     QElapsedTimer relogio;
     relogio.start();
     for (data::Query *q : {&Q_RelEntradas, &Q_RelEntrTotalPorHabilit}) {
-        q->close();
-        q->param(QStringLiteral("ID_LINHA_PRODUCAO")).setFloat(m_filtros.linha);
-        q->param(QStringLiteral("AGRUPAR_HABILITACAO")).setFloat(m_filtros.agruparPorHabilitacao ? 1 : 0);
-        q->param(QStringLiteral("FILTRAR_DATA_ABATE")).setInteger(filtrarDataAbate);
-        q->param(QStringLiteral("DATA_ABATE_INICIAL")).setDate(m_filtros.dataAbateInicio);
-        q->param(QStringLiteral("DATA_ABATE_FINAL")).setDate(m_filtros.dataAbateFim);
-        q->param(QStringLiteral("FILTRAR_DESTINO")).setInteger(filtrarDestino);
-        q->param(QStringLiteral("ID_TABELA_PCP")).setFloat(op);
-        q->param(QStringLiteral("DATA_PRODUCAO")).setDate(dataProducao);
-        q->param(QStringLiteral("CODIGO_PRODUTO")).setFloat(m_filtros.produto);
-        q->open();
+        AbreEntradas(*q, op, dataProducao);
         ++estatisticaEntradas.consultas;
     }
     estatisticaEntradas.nanossegundos += relogio.nsecsElapsed();
+}
+
+void ExecucaoR20::PreparaEntradasImpressas(data::Query &q) const
+{
+    q.setSql(m_filtros.agruparPorHabilitacao ? InstrucaoRelEntrTotalPorHabilit() : InstrucaoRelEntradas());
+    defineTiposData(q, {"DATA_ABATE", "DATA_PRODUCAO"});
+}
+
+void ExecucaoR20::AbreEntradas(data::Query &q, double op, const QDate &dataProducao) const
+{
+    q.close();
+    q.param(QStringLiteral("ID_LINHA_PRODUCAO")).setFloat(m_filtros.linha);
+    q.param(QStringLiteral("AGRUPAR_HABILITACAO")).setFloat(m_filtros.agruparPorHabilitacao ? 1 : 0);
+    q.param(QStringLiteral("FILTRAR_DATA_ABATE")).setInteger(filtrarDataAbate);
+    q.param(QStringLiteral("DATA_ABATE_INICIAL")).setDate(m_filtros.dataAbateInicio);
+    q.param(QStringLiteral("DATA_ABATE_FINAL")).setDate(m_filtros.dataAbateFim);
+    q.param(QStringLiteral("FILTRAR_DESTINO")).setInteger(filtrarDestino);
+    q.param(QStringLiteral("ID_TABELA_PCP")).setFloat(op);
+    q.param(QStringLiteral("DATA_PRODUCAO")).setDate(dataProducao);
+    q.param(QStringLiteral("CODIGO_PRODUTO")).setFloat(m_filtros.produto);
+    q.open();
 }
 
 void ExecucaoR20::ppRelatorioBeforePrint()

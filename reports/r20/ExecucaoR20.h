@@ -72,6 +72,11 @@ public:
 
     // Both entries statements for one OP section, as the OP group's event runs them.
     void AbreEntradas(double op, const QDate &dataProducao);
+    // A statement of the caller's own with the entries the filters print (the
+    // sub-report they choose), and it opened for one OP section as above: the
+    // audit stamp reads them apart from the layout.
+    void PreparaEntradasImpressas(data::Query &q) const;
+    void AbreEntradas(data::Query &q, double op, const QDate &dataProducao) const;
 
 private:
     void leDataEmissao();

@@ -87,6 +87,19 @@ protected:
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
     }
 
+    // verificar on `arquivo`: its status, and what it said on both outputs.
+    std::pair<int, QString> verifica(const QString &arquivo)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESOSSA_PASSWORD", Banco::senhaUsuario());
+        env.remove("DESOSSA_CONFIG");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DESOSSA_RELATORIO_EXE), {"verificar", arquivo, "--config", config});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    }
+
     QStringList arquivos() const
     {
         QStringList r = QDir(pasta.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -692,19 +705,10 @@ TEST_F(RelatorioCli, CarimboEmCadaFormato)
 TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
 {
     const QStringList filtros = {"r13v7", "--linha", "1", "--abate", "todas"};
-    const QString pdf = pasta.filePath("R13.pdf"), csv = pasta.filePath("R13.csv");
-    ASSERT_EQ(roda(filtros + QStringList{"--saida", pdf}).status, 0);
-    ASSERT_EQ(roda(filtros + QStringList{"--saida", csv}).status, 0);
-    auto verifica = [&](const QString &arquivo) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DESOSSA_PASSWORD", Banco::senhaUsuario());
-        env.remove("DESOSSA_CONFIG");
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(DESOSSA_RELATORIO_EXE), {"verificar", arquivo, "--config", config});
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
-    };
+    const QString pdf = pasta.filePath("R13.pdf"), csv = pasta.filePath("R13.csv"), xlsx = pasta.filePath("R13.xlsx"),
+                  png = pasta.filePath("R13-1.png");
+    for (const QString &saida : {pdf, csv, xlsx, pasta.filePath("R13.png")})
+        ASSERT_EQ(roda(filtros + QStringList{"--saida", saida}).status, 0) << saida.toStdString();
     auto copia = [&](const QString &nome, const std::function<void(QByteArray &)> &muda) {
         QFile f(pdf);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -723,6 +727,21 @@ TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
         const qsizetype dados = b.indexOf(">>\nstream\n", obj) + 10;
         b[dados + 20] = char(b[dados + 20] ^ 1);
     });
+    // A weight edited in the sheet (50.5 is stored as it prints).
+    const QString celulaMudada = pasta.filePath("celula.xlsx");
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", "import sys, zipfile\n"
+                                            "a = zipfile.ZipFile(sys.argv[1]); b = zipfile.ZipFile(sys.argv[2], 'w')\n"
+                                            "for i in a.infolist():\n"
+                                            "    d = a.read(i)\n"
+                                            "    if i.filename == 'xl/worksheets/sheet1.xml':\n"
+                                            "        assert b'<v>50.5</v>' in d\n"
+                                            "        d = d.replace(b'<v>50.5</v>', b'<v>50.4</v>', 1)\n"
+                                            "    b.writestr(i, d)\n"
+                                            "b.close()\n",
+                                      xlsx, celulaMudada});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QString outro = pasta.filePath("outro.pdf");
     {
         QPdfWriter escritor(outro);
@@ -738,6 +757,10 @@ TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
     } antes[] = {
         {"PDF recém-gerado", pdf, 0, "mesmas linhas (6)"},
         {"CSV recém-gerado", csv, 0, "mesmas linhas (6)"},
+        {"planilha recém-gerada", xlsx, 0, "mesmas linhas (6)"},
+        {"PNG recém-gerado", png, 0, "mesmas linhas (6)"},
+        {"um peso mudado na planilha", celulaMudada, 2, "arquivo alterado: as células"},
+        {"PDF com extensão de planilha", copia("pdf.xlsx", [](QByteArray &) {}), 2, "não tem carimbo"},
         {"um byte de uma página mudado", paginaMudada, 2, "arquivo alterado: as páginas"},
         {"PDF de outro programa", outro, 2, "não tem carimbo"},
     };
@@ -750,15 +773,62 @@ TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
     banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = 51.5 WHERE PESO = 50.5");
     const auto [statusPdf, textoPdf] = verifica(pdf);
     const auto [statusCsv, textoCsv] = verifica(csv);
+    const auto [statusXlsx, textoXlsx] = verifica(xlsx);
+    const auto [statusPng, textoPng] = verifica(png);
     banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = 50.5 WHERE PESO = 51.5");
-    EXPECT_EQ(statusPdf, 1) << textoPdf.toStdString();
-    EXPECT_TRUE(QRegularExpression("linha \\d alterada:\n  no arquivo: .*\\| 50\\.500 \\|.*\n  no banco:   .*\\| 51\\.500 \\|")
-                    .match(textoPdf).hasMatch()) << textoPdf.toStdString();
+    for (const QString &texto : {textoPdf, textoXlsx, textoPng}) {
+        EXPECT_TRUE(QRegularExpression("linha \\d alterada:\n  no arquivo: .*\\| 50\\.500 \\|.*\n  no banco:   .*\\| 51\\.500 \\|")
+                        .match(texto).hasMatch()) << texto.toStdString();
+    }
+    EXPECT_EQ(statusPdf, 1);
+    EXPECT_EQ(statusXlsx, 1);
+    EXPECT_EQ(statusPng, 1);
     EXPECT_EQ(statusCsv, 1) << textoCsv.toStdString();
     EXPECT_TRUE(textoCsv.contains(";51,500;")) << textoCsv.toStdString();
 
     QFile::remove(csv + ".carimbo");
     EXPECT_EQ(verifica(csv).first, 2);
+}
+
+// On a full disk the program says so in its own words, and nothing else: the
+// libraries' own English lines stay off standard error. The disk is a small
+// file system filled up, mounted in a namespace of the test's own.
+TEST_F(RelatorioCli, DiscoCheioDizSoAMensagemDoPrograma)
+{
+    QProcess prova;
+    prova.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs -o size=64k tmpfs \"$1\"", "sh", pasta.path()});
+    if (!prova.waitForFinished(30000) || prova.exitStatus() != QProcess::NormalExit || prova.exitCode() != 0)
+        GTEST_SKIP() << "sem namespaces de montagem aqui: " << prova.readAllStandardError().toStdString();
+
+    QDir(pasta.path()).mkdir("cheio");
+    const QString cheio = pasta.filePath("cheio");
+    // Full from the start, and with one block left, so that the small work
+    // files fit and the writers themselves meet the full disk.
+    for (const auto &[nome, blocos] : {std::pair("R13.xlsx", 64), std::pair("R13.xlsx", 63), std::pair("R13.png", 64),
+                                       std::pair("R13.png", 63), std::pair("R13.pdf", 64), std::pair("R13.pdf", 63),
+                                       std::pair("R13.csv", 64), std::pair("R13.csv", 63)}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 blocos de 4k ocupados").arg(nome).arg(blocos).toStdString());
+        const QString destino = QDir(cheio).filePath(nome);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DESOSSA_PASSWORD", Banco::senhaUsuario());
+        env.remove("DESOSSA_CONFIG");
+        p.setProcessEnvironment(env);
+        p.start("unshare", {"-rm", "sh", "-c",
+                            "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 99\n"
+                            "dd if=/dev/zero of=\"$1/enche\" bs=4k count=\"$2\" >/dev/null 2>&1\n"
+                            "shift 2; exec \"$@\"",
+                            "sh", cheio, QString::number(blocos), QStringLiteral(DESOSSA_RELATORIO_EXE), "r13v7", "--linha", "1", "--abate",
+                            "todas", "--config", config, "--saida", destino});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 1) << erro.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^desossa_relatorio: [^\n]*'%1[^']*': o disco está cheio\n$")
+                                           .arg(QRegularExpression::escape(QDir(cheio).filePath("R13"))))
+                        .match(erro)
+                        .hasMatch())
+            << erro.toStdString();
+    }
 }
 
 // R20: one case for each way the window's controls and the arguments meet.
@@ -837,6 +907,79 @@ TEST_F(RelatorioCliR20, MesmosFiltrosPelaJanelaEPelosArgumentos)
 }
 
 // A day of production: pages, spreadsheet and CSV with the rows and the weight the run has.
+// R20's stamp covers the raw-material entries each OP section prints, in both
+// sub-reports: a change that only they show is found, and named where the file
+// carries them.
+TEST_F(RelatorioCliR20, CarimboCobreAsEntradas)
+{
+    for (const bool agrupar : {false, true}) {
+        SCOPED_TRACE(agrupar ? "agrupadas por habilitação" : "entradas");
+        QStringList filtros = {"r20", "--linha", "1", "--producao", "10/03/2026"};
+        if (agrupar)
+            filtros << "--agrupar-habilitacao";
+        const QString pdf = pasta.filePath("R20.pdf"), xlsx = pasta.filePath("R20.xlsx"),
+                      png = pasta.filePath("R20-1.png");
+        for (const QString &saida : {pdf, xlsx, pasta.filePath("R20.png")})
+            ASSERT_EQ(roda(filtros + QStringList{"--saida", saida}).status, 0) << saida.toStdString();
+
+        QProcess anexo;
+        QDir(pasta.path()).mkdir("anexos");
+        anexo.start("pdfdetach", {"-saveall", "-o", pasta.filePath("anexos"), pdf});
+        ASSERT_TRUE(anexo.waitForFinished(30000));
+        QFile f(pasta.filePath("anexos/entradas.tsv"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << anexo.readAllStandardError().toStdString();
+        const QByteArray entradas = f.readAll();
+        const QList<QByteArray> linhas = entradas.split('\n');
+        ASSERT_GT(linhas.size(), 3);
+        EXPECT_TRUE(linhas[0].startsWith("SECAO_OP\tSECAO_DATA_PRODUCAO\tDESCRICAO\t")) << linhas[0].toStdString();
+        // every entry is one the pages print
+        const QString texto = textoPdf(pdf);
+        for (qsizetype i = 1; i + 1 < linhas.size(); ++i) {
+            const QByteArray rastreabilidade = linhas[i].split('\t')[agrupar ? 3 : 4];
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(rastreabilidade))) << linhas[i].toStdString();
+        }
+        QProcess meta;
+        meta.start("pdfinfo", {"-meta", pdf});
+        ASSERT_TRUE(meta.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(meta.readAllStandardOutput())
+                        .contains("<carimbo:entradas_sha256>"
+                                  + QCryptographicHash::hash(entradas, QCryptographicHash::Sha256).toHex() + "<"));
+
+        const QString mesmas = QStringLiteral("e mesmas entradas (%1)").arg(linhas.size() - 2);
+        for (const QString &arquivo : {pdf, xlsx, png}) {
+            const auto [status, diz] = verifica(arquivo);
+            EXPECT_EQ(status, 0) << diz.toStdString();
+            EXPECT_TRUE(diz.contains(mesmas)) << diz.toStdString();
+        }
+        // The certificate only the ungrouped entries print.
+        banco->executa("UPDATE VELTO_PCP__ORDEM_PRODUCAO SET NUMERO_CERTIFICADO = 'CSN 9' WHERE NUMERO_CERTIFICADO = 'CSN 1'");
+        const auto [statusPdf, dizPdf] = verifica(pdf);
+        const auto [statusXlsx, dizXlsx] = verifica(xlsx);
+        banco->executa("UPDATE VELTO_PCP__ORDEM_PRODUCAO SET NUMERO_CERTIFICADO = 'CSN 1' WHERE NUMERO_CERTIFICADO = 'CSN 9'");
+        if (agrupar) {
+            EXPECT_EQ(statusPdf, 0) << dizPdf.toStdString();
+            EXPECT_EQ(statusXlsx, 0) << dizXlsx.toStdString();
+        } else {
+            EXPECT_EQ(statusPdf, 1);
+            EXPECT_EQ(statusXlsx, 1);
+            EXPECT_FALSE(dizPdf.contains("linhas diferentes")) << dizPdf.toStdString();
+            EXPECT_TRUE(QRegularExpression("entradas diferentes: o arquivo tem \\d+, o banco dá agora \\d+\n"
+                                           "linha \\d+ alterada:\n  no arquivo: .*\\| CSN 1 \\|.*\n  no banco:   .*\\| CSN 9 \\|")
+                            .match(dizPdf)
+                            .hasMatch())
+                << dizPdf.toStdString();
+            EXPECT_TRUE(dizXlsx.contains("entradas diferentes")) << dizXlsx.toStdString();
+        }
+        // Every weighed entry a kilo heavier: both sub-reports print the weights.
+        banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = PESO + 1");
+        const auto [statusPeso, dizPeso] = verifica(png);
+        banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = PESO - 1");
+        EXPECT_EQ(statusPeso, 1);
+        EXPECT_TRUE(QRegularExpression("entradas diferentes: .*\nlinha \\d+ alterada:").match(dizPeso).hasMatch())
+            << dizPeso.toStdString();
+    }
+}
+
 TEST_F(RelatorioCliR20, CadaFormatoLidoDeVolta)
 {
     const QStringList filtros = {"r20", "--linha", "1", "--producao", "10/03/2026"};

@@ -20,6 +20,10 @@ std::vector<std::pair<QString, QString>> Carimbo::campos() const
         {QStringLiteral("linhas"), QString::number(linhas)},
         {QStringLiteral("linhas_sha256"), linhasSha256},
     };
+    if (!entradasSha256.isEmpty()) {
+        c.emplace_back(QStringLiteral("entradas"), QString::number(entradas));
+        c.emplace_back(QStringLiteral("entradas_sha256"), entradasSha256);
+    }
     if (!paginasSha256.isEmpty())
         c.emplace_back(QStringLiteral("paginas_sha256"), paginasSha256);
     return c;
@@ -52,6 +56,10 @@ std::optional<Carimbo> Carimbo::dosCampos(const std::vector<std::pair<QString, Q
             c.linhasSha256 = valor;
         else if (chave == QLatin1String("paginas_sha256"))
             c.paginasSha256 = valor;
+        else if (chave == QLatin1String("entradas"))
+            c.entradas = valor.toLongLong();
+        else if (chave == QLatin1String("entradas_sha256"))
+            c.entradasSha256 = valor;
     }
     auto hex64 = [](const QString &h) {
         if (h.size() != 64)
@@ -63,7 +71,8 @@ std::optional<Carimbo> Carimbo::dosCampos(const std::vector<std::pair<QString, Q
         return true;
     };
     if (c.relatorio.isEmpty() || !temLinhas || !hex64(c.linhasSha256)
-        || (!c.paginasSha256.isEmpty() && !hex64(c.paginasSha256)))
+        || (!c.paginasSha256.isEmpty() && !hex64(c.paginasSha256))
+        || (!c.entradasSha256.isEmpty() && !hex64(c.entradasSha256)))
         return std::nullopt;
     return c;
 }
@@ -109,7 +118,7 @@ void GravaCarimbo(const Carimbo &carimbo, ArquivoSaida &saida)
     QFile f(saida.temporario(final));
     const QByteArray texto = carimbo.texto();
     if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.flush())
-        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(final, f.errorString()));
+        throw FalhaDeGravacao(final, f.errorString());
 }
 
 QString JuntaArgumentos(const QStringList &args)

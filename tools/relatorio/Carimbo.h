@@ -30,6 +30,9 @@ struct Carimbo {
     qint64 linhas = 0;
     QString linhasSha256;
     QString paginasSha256; // PDF: the digest of the page content streams
+    // The second section (R20's entries), when the report has one.
+    qint64 entradas = 0;
+    QString entradasSha256;
 
     std::vector<std::pair<QString, QString>> campos() const;
     // Nothing when a field the stamp must have is missing or malformed.
@@ -52,8 +55,10 @@ QString JuntaArgumentos(const QStringList &args);
 // The inverse of JuntaArgumentos.
 QStringList SeparaArgumentos(const QString &texto);
 
-// The PDF's embedded file with the rows in canonical form.
+// The PDF's embedded files, and the PNG's first-page chunks, with the rows and
+// the second section in canonical form.
 inline constexpr const char *kAnexoLinhas = "linhas.tsv";
+inline constexpr const char *kAnexoEntradas = "entradas.tsv";
 
 // The XMP namespace of the stamp's fields.
 inline constexpr const char *kNamespaceCarimbo = "urn:desossa-relatorios:carimbo:1";

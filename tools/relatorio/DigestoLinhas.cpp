@@ -36,9 +36,11 @@ void acrescentaData(QByteArray &out, const QDate &d)
     out += b;
 }
 
+} // namespace
+
 // Formatted by hand: a month of rows passes here, and Qt's date formatting
 // costs more than the rest of the line.
-void acrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
+void AcrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
 {
     if (valor.isNull())
         return;
@@ -75,26 +77,30 @@ void acrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
     }
 }
 
-} // namespace
+QByteArray CabecalhoCanonico(const std::vector<ColunaTabela> &colunas)
+{
+    QByteArray cabecalho;
+    for (const ColunaTabela &c : colunas) {
+        if (!cabecalho.isEmpty())
+            cabecalho += '\t';
+        escapado(cabecalho, c.campo);
+    }
+    return cabecalho + '\n';
+}
 
 QString TextoCanonico(const QVariant &valor, TipoColuna tipo)
 {
     QByteArray b;
-    acrescentaCanonico(b, valor, tipo);
+    AcrescentaCanonico(b, valor, tipo);
     return QString::fromUtf8(b);
 }
 
 FonteComDigesto::FonteComDigesto(engine::RowSource &fonte, const std::vector<ColunaTabela> &colunas, Linha linha)
     : engine::RowSourceDecorator(fonte), m_colunas(colunas), m_linha(std::move(linha))
 {
-    QByteArray cabecalho;
-    for (const ColunaTabela &c : m_colunas) {
+    for (const ColunaTabela &c : m_colunas)
         m_campos.push_back(source().fieldIndex(c.campo));
-        if (!cabecalho.isEmpty())
-            cabecalho += '\t';
-        escapado(cabecalho, c.campo);
-    }
-    toma(cabecalho + '\n');
+    toma(CabecalhoCanonico(m_colunas));
 }
 
 void FonteComDigesto::toma(const QByteArray &linha)
@@ -115,12 +121,30 @@ bool FonteComDigesto::fetch(int row)
         if (c > 0)
             m_linhaAtual += '\t';
         if (m_campos[c] >= 0)
-            acrescentaCanonico(m_linhaAtual, source().value(row, m_campos[c]), m_colunas[c].tipo);
+            AcrescentaCanonico(m_linhaAtual, source().value(row, m_campos[c]), m_colunas[c].tipo);
     }
     m_linhaAtual += '\n';
     toma(m_linhaAtual);
+    if (m_secao) {
+        m_secao->abre(source(), row, [this](const QByteArray &l) {
+            m_hashSecao.addData(l);
+            ++m_linhasSecao;
+            if (m_linhaSecao)
+                m_linhaSecao(l);
+        });
+    }
     ++m_proxima;
     return true;
+}
+
+void FonteComDigesto::comSecao(SecaoSecundaria &secao, Linha linha)
+{
+    m_secao = &secao;
+    m_linhaSecao = std::move(linha);
+    const QByteArray cabecalho = CabecalhoCanonico(secao.colunas());
+    m_hashSecao.addData(cabecalho);
+    if (m_linhaSecao)
+        m_linhaSecao(cabecalho);
 }
 
 QByteArray FonteComDigesto::conclui()

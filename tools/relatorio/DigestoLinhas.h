@@ -19,8 +19,24 @@
 
 namespace cli {
 
-// One value in the canonical form.
+// One value in the canonical form, alone or added to a line.
 QString TextoCanonico(const QVariant &valor, TipoColuna tipo);
+void AcrescentaCanonico(QByteArray &linha, const QVariant &valor, TipoColuna tipo);
+// The header line, LF included.
+QByteArray CabecalhoCanonico(const std::vector<ColunaTabela> &colunas);
+
+// The stamp's second section (README): rows that hang off the main rows, as
+// R20's raw-material entries hang off each OP section. `abre` is called for every
+// main row as it is taken, in order, and gives `toma` the canonical lines (LF
+// included) that the row opens, none when it opens no section.
+class SecaoSecundaria {
+public:
+    using Toma = std::function<void(const QByteArray &)>;
+    virtual ~SecaoSecundaria() = default;
+    // The section's columns: the header line's fields.
+    virtual std::vector<ColunaTabela> colunas() const = 0;
+    virtual void abre(const engine::RowSource &principal, int linha, const Toma &toma) = 0;
+};
 
 // Decorates the report's row source: each row is taken once, the first time the
 // reader fetches it in order. `linha`, when given, receives every canonical line
@@ -38,6 +54,12 @@ public:
     // Rows taken so far: all of them after conclui().
     int linhas() const { return m_proxima; }
 
+    // Digests `secao` too, before the first row is fetched; `linha` gets its
+    // canonical lines (its header first). Its digest and count after conclui().
+    void comSecao(SecaoSecundaria &secao, Linha linha = {});
+    QByteArray digestoSecao() { return m_secao ? m_hashSecao.result().toHex() : QByteArray(); }
+    qint64 linhasSecao() const { return m_linhasSecao; }
+
 private:
     void toma(const QByteArray &linha);
 
@@ -47,6 +69,10 @@ private:
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
     int m_proxima = 0;
     QByteArray m_linhaAtual; // kept: one allocation for every row
+    SecaoSecundaria *m_secao = nullptr;
+    Linha m_linhaSecao;
+    QCryptographicHash m_hashSecao{QCryptographicHash::Sha256};
+    qint64 m_linhasSecao = 0;
 };
 
 } // namespace cli

@@ -4,10 +4,11 @@
 
 namespace cli {
 
-LinhasCompactadas::LinhasCompactadas(const QString &arquivo) : m_arquivo(arquivo)
+LinhasCompactadas::LinhasCompactadas(const QString &arquivo, const QString &destino)
+    : m_arquivo(arquivo), m_destino(destino.isEmpty() ? arquivo : destino)
 {
     if (!m_arquivo.open(QIODevice::WriteOnly))
-        throw ErroSaida(QStringLiteral("não foi possível criar '%1': %2").arg(arquivo, m_arquivo.errorString()));
+        throw FalhaDeGravacao(m_destino, m_arquivo.errorString());
     // The fastest level: the rows of a month compress well enough, and the
     // pages must not wait for them.
     if (deflateInit(&m_z, 1) != Z_OK)
@@ -31,7 +32,7 @@ void LinhasCompactadas::escreve(int modo)
             throw ErroSaida(QStringLiteral("não foi possível compactar as linhas"));
         const qint64 n = qint64(sizeof saida - m_z.avail_out);
         if (n > 0 && m_arquivo.write(saida, n) != n)
-            throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(m_arquivo.fileName(), m_arquivo.errorString()));
+            throw FalhaDeGravacao(m_destino, m_arquivo.errorString());
     } while (m_z.avail_out == 0);
 }
 
@@ -48,7 +49,7 @@ void LinhasCompactadas::conclui()
     m_z.avail_in = 0;
     escreve(Z_FINISH);
     if (!m_arquivo.flush())
-        throw ErroSaida(QStringLiteral("não foi possível gravar '%1': %2").arg(m_arquivo.fileName(), m_arquivo.errorString()));
+        throw FalhaDeGravacao(m_destino, m_arquivo.errorString());
     m_arquivo.close();
 }
 

@@ -13,7 +13,8 @@ namespace cli {
 
 class LinhasCompactadas {
 public:
-    explicit LinhasCompactadas(const QString &arquivo); // throws ErroSaida
+    // Failures name `destino`, the output the rows go with (the file itself when empty).
+    explicit LinhasCompactadas(const QString &arquivo, const QString &destino = {}); // throws ErroSaida
     ~LinhasCompactadas();
     LinhasCompactadas(const LinhasCompactadas &) = delete;
     LinhasCompactadas &operator=(const LinhasCompactadas &) = delete;
@@ -26,6 +27,7 @@ private:
     void escreve(int modo);
 
     QFile m_arquivo;
+    QString m_destino;
     z_stream m_z{};
     bool m_aberto = false;
 };

@@ -20,6 +20,7 @@
 #include <QLocale>
 
 #include <new>
+#include <optional>
 #include <cstdio>
 #include <initializer_list>
 
@@ -113,16 +114,44 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     int linhas = 0;
     int paginas = 0;
     const Continua continua = [] { Andamento::confere(); };
+    const std::unique_ptr<SecaoSecundaria> secaoDoTipo = tipo->secao ? tipo->secao(*relatorio) : nullptr;
+    SecaoSecundaria *secao = secaoDoTipo.get();
+    // The rows' count and digests are known once the rows have passed.
+    auto registraDigestos = [&](FonteComDigesto &digesto) {
+        carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
+        carimbo.linhas = digesto.linhas();
+        carimbo.entradasSha256 = QString::fromLatin1(digesto.digestoSecao());
+        carimbo.entradas = digesto.linhasSecao();
+    };
     if (FormatoDePaginas(*formato)) {
         engine::Report &definicao = relatorio->definicao();
         engine::RowSource *fonte = definicao.source;
-        std::optional<LinhasCompactadas> copia;
-        if (*formato == Formato::Pdf)
-            copia.emplace(saida.rascunho(QStringLiteral("linhas.tsv.z")));
+        // Both page formats carry the rows, and the second section: the PDF as
+        // embedded files, the PNG in its first page.
+        LinhasCompactadas copia(saida.rascunho(QStringLiteral("linhas.tsv.z")), saida.destino());
         FonteComDigesto digesto(*fonte, principal.colunas, [&copia](const QByteArray &linha) {
-            if (copia)
-                copia->acrescenta(linha);
+            copia.acrescenta(linha);
         });
+        std::optional<LinhasCompactadas> copiaSecao;
+        if (secao) {
+            copiaSecao.emplace(saida.rascunho(QStringLiteral("entradas.tsv.z")), saida.destino());
+            digesto.comSecao(*secao, [&copiaSecao](const QByteArray &linha) { copiaSecao->acrescenta(linha); });
+        }
+        auto metadados = [&] {
+            registraDigestos(digesto);
+            copia.conclui();
+            engine::DocumentMetadata m = carimbo.metadados();
+            m.attachments.push_back({QString::fromLatin1(kAnexoLinhas), QStringLiteral("text/tab-separated-values"),
+                                     QStringLiteral("As linhas do relatório na forma canônica do carimbo"),
+                                     saida.rascunho(QStringLiteral("linhas.tsv.z"))});
+            if (copiaSecao) {
+                copiaSecao->conclui();
+                m.attachments.push_back({QString::fromLatin1(kAnexoEntradas), QStringLiteral("text/tab-separated-values"),
+                                         QStringLiteral("As entradas do relatório na forma canônica do carimbo"),
+                                         saida.rascunho(QStringLiteral("entradas.tsv.z"))});
+            }
+            return m;
+        };
         FonteComAndamento comAndamento(digesto, andamento);
         definicao.source = &comAndamento;
         engine::LayoutOptions opcoes;
@@ -135,23 +164,15 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         try {
             if (*formato == Formato::Pdf) {
                 GravaPdf(definicao, opcoes, saida, &paginas, [&](const QByteArray &conteudo) {
-                    carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
-                    carimbo.linhas = digesto.linhas();
                     carimbo.paginasSha256 = QString::fromLatin1(conteudo);
-                    copia->conclui();
-                    engine::DocumentMetadata m = carimbo.metadados();
-                    m.attachments.push_back({QString::fromLatin1(kAnexoLinhas), QStringLiteral("text/tab-separated-values"),
-                                             QStringLiteral("As linhas do relatório na forma canônica do carimbo"),
-                                             saida.rascunho(QStringLiteral("linhas.tsv.z"))});
-                    return m;
+                    return metadados();
                 });
             } else {
                 const engine::PageModel modelo = engine::layoutReport(definicao, opcoes);
-                carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
-                carimbo.linhas = digesto.linhas();
+                const engine::DocumentMetadata m = metadados();
                 paginas = modelo.pageCount();
                 andamento.fase(QStringLiteral("Gravando %1 páginas...").arg(paginas));
-                GravaPng(modelo, saida, 150, continua, carimbo.metadados());
+                GravaPng(modelo, saida, 150, continua, m);
             }
         } catch (...) {
             definicao.source = fonte;
@@ -161,29 +182,26 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         linhas = comAndamento.lidas();
     } else {
         FonteComDigesto digesto(*principal.linhas, principal.colunas);
+        if (secao)
+            digesto.comSecao(*secao);
         FonteComAndamento comAndamento(digesto, andamento);
-        // The rows' count and digest are known once the rows have passed.
-        auto concluiCarimbo = [&] {
-            carimbo.linhasSha256 = QString::fromLatin1(digesto.conclui());
-            carimbo.linhas = digesto.linhas();
-        };
         andamento.fase(QStringLiteral("Gravando"));
         if (*formato == Formato::Xlsx) {
             tabelas.front().linhas = &comAndamento;
             linhas = GravaXlsx(tabelas, saida, continua, [&] {
-                concluiCarimbo();
+                registraDigestos(digesto);
                 return carimbo.metadados();
             });
         } else {
             std::function<QString()> primeiraLinha;
             if (a.tem("--carimbo")) {
                 primeiraLinha = [&] {
-                    concluiCarimbo();
+                    registraDigestos(digesto);
                     return carimbo.linhaComentario();
                 };
             }
             linhas = GravaCsv(comAndamento, principal.colunas, saida, continua, primeiraLinha);
-            concluiCarimbo();
+            registraDigestos(digesto);
             GravaCarimbo(carimbo, saida);
         }
     }

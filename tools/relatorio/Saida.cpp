@@ -1,6 +1,7 @@
 #include "Saida.h"
 
 #include "Render.h"
+#include "TextoPng.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,11 +113,7 @@ QStringList ArquivoSaida::commit()
     return r;
 }
 
-namespace {
-
-// A writer's failure; on a full disk the libraries give no common word for it, so
-// the file system is asked.
-ErroSaida falhaDeGravacao(const QString &arquivo, const QString &detalhe)
+ErroSaida FalhaDeGravacao(const QString &arquivo, const QString &detalhe)
 {
     struct statvfs livre {};
     const bool cheio = ::statvfs(QFile::encodeName(QFileInfo(arquivo).absolutePath()).constData(), &livre) == 0
@@ -125,10 +122,42 @@ ErroSaida falhaDeGravacao(const QString &arquivo, const QString &detalhe)
                          .arg(arquivo, cheio ? QStringLiteral("o disco está cheio") : detalhe));
 }
 
+namespace {
+
+// The spreadsheet library and the image writer's PNG library print their own
+// English lines on standard error when a write fails (a full disk); the program
+// says what failed itself, so their lines go nowhere while they write.
+class SemLinhasDasBibliotecas {
+public:
+    SemLinhasDasBibliotecas()
+    {
+        std::fflush(stderr);
+        m_erro = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_erro >= 0 && nulo >= 0)
+            ::dup2(nulo, STDERR_FILENO);
+        if (nulo >= 0)
+            ::close(nulo);
+    }
+    ~SemLinhasDasBibliotecas()
+    {
+        std::fflush(stderr);
+        if (m_erro >= 0) {
+            ::dup2(m_erro, STDERR_FILENO);
+            ::close(m_erro);
+        }
+    }
+    SemLinhasDasBibliotecas(const SemLinhasDasBibliotecas &) = delete;
+    SemLinhasDasBibliotecas &operator=(const SemLinhasDasBibliotecas &) = delete;
+
+private:
+    int m_erro = -1;
+};
+
 void confere(const engine::ExportResult &r, const QString &arquivo)
 {
     if (!r.ok())
-        throw falhaDeGravacao(arquivo, r.message);
+        throw FalhaDeGravacao(arquivo, r.message);
 }
 
 QDateTime comoDataHora(const QVariant &v)
@@ -155,7 +184,22 @@ void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi,
     for (int i = 0; i < paginas.pageCount(); ++i) {
         continua();
         const QString final = QStringLiteral("%1-%2.png").arg(base).arg(i + 1);
-        confere(engine::exportPng(paginas, i, saida.temporario(final), dpi, metadados), final);
+        const QString temporario = saida.temporario(final);
+        engine::ExportResult r;
+        {
+            const SemLinhasDasBibliotecas semLinhas;
+            r = engine::exportPng(paginas, i, temporario, dpi, metadados);
+        }
+        confere(r, final);
+        if (i > 0)
+            continue;
+        for (const engine::Attachment &anexo : metadados.attachments) {
+            try {
+                AcrescentaTextoCompactadoPng(temporario, anexo.name, anexo.zlibPath);
+            } catch (const ErroSaida &e) {
+                throw FalhaDeGravacao(final, QString::fromUtf8(e.what()));
+            }
+        }
     }
 }
 
@@ -257,7 +301,16 @@ int GravaXlsx(const std::vector<TabelaRelatorio> &tabelas, ArquivoSaida &saida, 
             const QByteArray nomeFolha = folhas.empty()
                 ? tabela.nome.toUtf8()
                 : QStringLiteral("%1 (%2)").arg(tabela.nome).arg(folhas.size() + 1).toUtf8();
-            lxw_worksheet *f = workbook_add_worksheet(livro, nomeFolha.constData());
+            lxw_worksheet *f = nullptr;
+            {
+                // in constant memory each sheet opens its work file here
+                const SemLinhasDasBibliotecas semLinhas;
+                f = workbook_add_worksheet(livro, nomeFolha.constData());
+            }
+            if (!f) {
+                lxw_workbook_free(livro);
+                throw FalhaDeGravacao(saida.destino(), QStringLiteral("não foi possível criar a folha de trabalho"));
+            }
             for (size_t c = 0; c < colunas.size(); ++c)
                 worksheet_write_string(f, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
             worksheet_freeze_panes(f, 1, 0);
@@ -328,9 +381,13 @@ int GravaXlsx(const std::vector<TabelaRelatorio> &tabelas, ArquivoSaida &saida, 
         for (const auto &[chave, valor] : metadados().fields)
             workbook_set_custom_property_string(livro, chave.toUtf8().constData(), valor.toUtf8().constData());
     }
-    const lxw_error erro = workbook_close(livro);
+    lxw_error erro = LXW_NO_ERROR;
+    {
+        const SemLinhasDasBibliotecas semLinhas;
+        erro = workbook_close(livro);
+    }
     if (erro != LXW_NO_ERROR)
-        throw falhaDeGravacao(saida.destino(), QString::fromUtf8(lxw_strerror(erro)));
+        throw FalhaDeGravacao(saida.destino(), QString::fromUtf8(lxw_strerror(erro)));
     return linhasPrincipais;
 }
 
@@ -382,7 +439,7 @@ int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas
         if (!fim && bloco.size() < (1 << 20))
             return;
         if (arquivo.write(bloco) != bloco.size())
-            throw falhaDeGravacao(saida.destino(), arquivo.errorString());
+            throw FalhaDeGravacao(saida.destino(), arquivo.errorString());
         bloco.clear();
     };
     QStringList titulos;
@@ -401,7 +458,7 @@ int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas
     }
     escreveBloco(f, true);
     if (!f.flush())
-        throw falhaDeGravacao(saida.destino(), f.errorString());
+        throw FalhaDeGravacao(saida.destino(), f.errorString());
     if (primeiraLinha) {
         QFile destino(final);
         if (!destino.open(QIODevice::WriteOnly))
@@ -415,7 +472,7 @@ int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas
             escreveBloco(destino, true);
         }
         if (!destino.flush())
-            throw falhaDeGravacao(saida.destino(), destino.errorString());
+            throw FalhaDeGravacao(saida.destino(), destino.errorString());
     }
     return r;
 }

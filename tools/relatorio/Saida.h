@@ -63,6 +63,10 @@ private:
     std::vector<std::pair<QString, QString>> m_arquivos; // temporary, final
 };
 
+// A writer's failure to write `arquivo`: "o disco está cheio" when the file
+// system says so (the libraries give no common word for it), else `detalhe`.
+ErroSaida FalhaDeGravacao(const QString &arquivo, const QString &detalhe);
+
 // Called between rows or pages; throws to stop the writing.
 using Continua = std::function<void()>;
 
@@ -72,7 +76,8 @@ using Continua = std::function<void()>;
 void GravaPdf(engine::Report &relatorio, const engine::LayoutOptions &opcoes, ArquivoSaida &saida, int *paginas,
               const engine::PdfMetadataProvider &metadados);
 // One PNG per page: <nome>-1.png, <nome>-2.png, ... beside the destination, each
-// with `metadados` in text chunks.
+// with `metadados` in text chunks; the first page also carries the metadata's
+// attachments (TextoPng.h).
 void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi, const Continua &continua,
               const engine::DocumentMetadata &metadados);
 // After the pages of `destino` are in place: removes the pages of the same name

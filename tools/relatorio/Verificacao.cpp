@@ -5,16 +5,20 @@
 #include "Conexao.h"
 #include "DigestoLinhas.h"
 #include "LeituraPdf.h"
+#include "LeituraXlsx.h"
 #include "Relatorios.h"
 #include "Saida.h"
+#include "TextoPng.h"
 #include "data/DonoGlobalLibrary.h"
 #include "data/Error.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QDir>
+#include <QRegularExpression>
 
+#include <memory>
 #include <optional>
 
 namespace cli {
@@ -34,6 +38,12 @@ struct Conteudo {
     // nothing when the format keeps only the digest.
     std::optional<QList<QByteArray>> linhas;
     bool emCsv = false;
+    // The second section's lines, when the file carries them (PDF, PNG).
+    std::optional<QList<QByteArray>> entradas;
+    // Why a format holds no rows, said when they differ.
+    QString semLinhas;
+    // A spreadsheet's cells are read once the report's columns say what they hold.
+    std::unique_ptr<LeituraXlsx> planilha;
 };
 
 QList<QByteArray> linhasCanonicas(const QByteArray &texto)
@@ -84,6 +94,17 @@ Carimbo exigeCarimbo(const std::optional<Carimbo> &c)
     return *c;
 }
 
+// The second section a file carries, checked against the stamp; nothing when it
+// carries none.
+std::optional<QList<QByteArray>> entradasConferidas(const std::optional<QByteArray> &texto, const Carimbo &carimbo)
+{
+    if (!texto || carimbo.entradasSha256.isEmpty())
+        return std::nullopt;
+    if (QCryptographicHash::hash(*texto, QCryptographicHash::Sha256).toHex() != carimbo.entradasSha256.toLatin1())
+        throw ArquivoAlterado(QStringLiteral("arquivo alterado: as entradas anexadas não são as que o carimbo registrou"));
+    return linhasCanonicas(*texto);
+}
+
 Conteudo lePdf(const QString &arquivo)
 {
     std::optional<LeituraPdf> pdf;
@@ -102,6 +123,7 @@ Conteudo lePdf(const QString &arquivo)
             || QCryptographicHash::hash(*linhas, QCryptographicHash::Sha256).toHex() != c.carimbo.linhasSha256.toLatin1())
             throw ArquivoAlterado(QStringLiteral("arquivo alterado: as linhas anexadas não são as que o carimbo registrou"));
         c.linhas = linhasCanonicas(*linhas);
+        c.entradas = entradasConferidas(pdf->anexo(QString::fromLatin1(kAnexoEntradas)), c.carimbo);
     } catch (const ArquivoIlegivel &e) {
         throw ArquivoAlterado(QStringLiteral("arquivo alterado: %1").arg(QString::fromUtf8(e.what())));
     }
@@ -128,15 +150,97 @@ Conteudo leCsv(const QString &arquivo)
     return c;
 }
 
+// The first page of a run's PNG carries its rows; any page is checked with them
+// when that page is beside it with the same stamp.
 Conteudo lePng(const QString &arquivo)
 {
-    QImageReader leitor(arquivo, "png");
-    std::vector<std::pair<QString, QString>> campos;
-    for (const QString &chave : leitor.textKeys())
-        campos.emplace_back(chave, leitor.text(chave));
     Conteudo c;
-    c.carimbo = exigeCarimbo(Carimbo::dosCampos(campos));
+    std::optional<LeituraPng> pagina;
+    try {
+        pagina.emplace(arquivo);
+        c.carimbo = exigeCarimbo(Carimbo::dosCampos(pagina->textos()));
+    } catch (const ArquivoIlegivel &e) {
+        throw ArquivoAlterado(QStringLiteral("arquivo alterado: %1").arg(QString::fromUtf8(e.what())));
+    }
+    const QFileInfo info(arquivo);
+    const QRegularExpressionMatch nome = QRegularExpression(QStringLiteral("^(.*)-[1-9][0-9]*$")).match(info.completeBaseName());
+    const QString primeira = nome.hasMatch() ? info.dir().filePath(nome.captured(1) + QStringLiteral("-1.png")) : arquivo;
+    std::optional<QByteArray> linhas;
+    std::optional<QByteArray> entradas;
+    try {
+        std::optional<LeituraPng> outra;
+        const LeituraPng *comAnexos = nullptr;
+        if (QFileInfo(primeira) == info) {
+            comAnexos = &*pagina;
+        } else if (QFileInfo::exists(primeira)) {
+            outra.emplace(primeira);
+            const std::optional<Carimbo> dela = Carimbo::dosCampos(outra->textos());
+            if (dela && dela->campos() == c.carimbo.campos())
+                comAnexos = &*outra;
+        }
+        if (comAnexos) {
+            linhas = comAnexos->anexo(QString::fromLatin1(kAnexoLinhas));
+            entradas = comAnexos->anexo(QString::fromLatin1(kAnexoEntradas));
+        }
+        c.entradas = entradasConferidas(entradas, c.carimbo);
+    } catch (const ArquivoIlegivel &e) {
+        throw ArquivoAlterado(QStringLiteral("arquivo alterado: '%1': %2").arg(primeira, QString::fromUtf8(e.what())));
+    }
+    if (!linhas) {
+        c.semLinhas = QStringLiteral("(as linhas ficam na primeira página, '%1', que não está ao lado deste arquivo "
+                                     "com o mesmo carimbo; com ela, verificar diz quais mudaram)")
+                          .arg(primeira);
+        return c;
+    }
+    if (QCryptographicHash::hash(*linhas, QCryptographicHash::Sha256).toHex() != c.carimbo.linhasSha256.toLatin1())
+        throw ArquivoAlterado(QStringLiteral("arquivo alterado: as linhas da primeira página não são as que o carimbo registrou"));
+    c.linhas = linhasCanonicas(*linhas);
     return c;
+}
+
+Conteudo leXlsx(const QString &arquivo)
+{
+    Conteudo c;
+    try {
+        c.planilha = std::make_unique<LeituraXlsx>(arquivo);
+    } catch (const ArquivoIlegivel &e) {
+        throw ArquivoAlterado(QStringLiteral("o arquivo não tem carimbo (%1)").arg(QString::fromUtf8(e.what())));
+    }
+    c.carimbo = exigeCarimbo(Carimbo::dosCampos(c.planilha->propriedades()));
+    return c;
+}
+
+// The sheets' rows in canonical form. The stamp's digest is over the values, so
+// any changed, added or removed cell shows, while a workbook saved again
+// unchanged by a spreadsheet program still passes.
+QList<QByteArray> linhasDaPlanilha(LeituraXlsx &planilha, const std::vector<ColunaTabela> &colunas,
+                                   const Carimbo &carimbo)
+{
+    QCryptographicHash digesto(QCryptographicHash::Sha256);
+    digesto.addData(CabecalhoCanonico(colunas));
+    QList<QByteArray> r;
+    try {
+        planilha.percorreLinhas([&](const std::vector<QVariant> &celulas) {
+            if (celulas.size() > colunas.size())
+                throw ArquivoAlterado(QStringLiteral("arquivo alterado: a linha %1 tem células além das colunas do relatório")
+                                          .arg(r.size() + 1));
+            QByteArray linha;
+            for (size_t c = 0; c < colunas.size(); ++c) {
+                if (c > 0)
+                    linha += '\t';
+                if (c < celulas.size())
+                    AcrescentaCanonico(linha, ValorCelula(celulas[c], colunas[c].tipo), colunas[c].tipo);
+            }
+            digesto.addData(linha);
+            digesto.addData("\n");
+            r << linha;
+        });
+    } catch (const ArquivoIlegivel &e) {
+        throw ArquivoAlterado(QStringLiteral("arquivo alterado: %1").arg(QString::fromUtf8(e.what())));
+    }
+    if (digesto.result().toHex() != carimbo.linhasSha256.toLatin1())
+        throw ArquivoAlterado(QStringLiteral("arquivo alterado: as células não são as que o carimbo registrou"));
+    return r;
 }
 
 // A canonical row with its fields apart; a CSV row as it stands.
@@ -155,7 +259,7 @@ int verifica(const QStringList &args, std::FILE *saida)
         throw ErroArgumento(QStringLiteral("arquivo '%1' não encontrado").arg(arquivo));
     const std::optional<Formato> formato = FormatoDoArquivo(arquivo);
     if (!formato)
-        throw ErroArgumento(QStringLiteral("extensão de '%1' desconhecida (use .pdf, .png ou .csv)").arg(arquivo));
+        throw ErroArgumento(QStringLiteral("extensão de '%1' desconhecida (use .pdf, .png, .xlsx ou .csv)").arg(arquivo));
     Conteudo conteudo;
     switch (*formato) {
     case Formato::Pdf:
@@ -168,7 +272,8 @@ int verifica(const QStringList &args, std::FILE *saida)
         conteudo = lePng(arquivo);
         break;
     case Formato::Xlsx:
-        throw ErroArgumento(QStringLiteral("uma planilha não se confere aqui; confira o PDF ou o CSV do mesmo relatório"));
+        conteudo = leXlsx(arquivo);
+        break;
     }
     const Carimbo &carimbo = conteudo.carimbo;
     const TipoRelatorio *tipo = TipoRelatorioPorNome(carimbo.relatorio);
@@ -187,13 +292,21 @@ int verifica(const QStringList &args, std::FILE *saida)
     std::unique_ptr<relatorios::ExecucaoRelatorio> relatorio = tipo->Prepara(filtros);
     const TabelaRelatorio principal = relatorio->tabelas().front();
     const std::vector<ColunaTabela> &colunas = principal.colunas;
-    // One pass over the rows: their digest, and the lines to compare should it differ.
+    if (conteudo.planilha)
+        conteudo.linhas = linhasDaPlanilha(*conteudo.planilha, colunas, carimbo);
+    // One pass over the rows: their digests, and the lines to compare should they differ.
     QList<QByteArray> canonicas;
     QList<QByteArray> linhasCsv;
+    QList<QByteArray> entradas;
     FonteComDigesto digesto(*principal.linhas, colunas, [&](const QByteArray &l) {
         if (!conteudo.emCsv)
             canonicas << l.chopped(1);
     });
+    const std::unique_ptr<SecaoSecundaria> secaoDoTipo =
+        carimbo.entradasSha256.isEmpty() || !tipo->secao ? nullptr : tipo->secao(*relatorio);
+    SecaoSecundaria *secao = secaoDoTipo.get();
+    if (secao)
+        digesto.comSecao(*secao, [&](const QByteArray &l) { entradas << l.chopped(1); });
     digesto.rewind();
     const std::vector<int> campos = CamposCsv(digesto, colunas);
     for (int r = 0; digesto.fetch(r); ++r) {
@@ -201,25 +314,39 @@ int verifica(const QStringList &args, std::FILE *saida)
             linhasCsv << LinhaCsv(digesto, r, colunas, campos);
         digesto.release(r + 1);
     }
-    const QByteArray agora = digesto.conclui();
-    if (agora == carimbo.linhasSha256.toLatin1()) {
-        std::fprintf(saida, "mesmas linhas (%lld)\n", static_cast<long long>(carimbo.linhas));
+    const bool mesmasLinhas = digesto.conclui() == carimbo.linhasSha256.toLatin1();
+    const bool mesmasEntradas = !secao || digesto.digestoSecao() == carimbo.entradasSha256.toLatin1();
+    if (mesmasLinhas && mesmasEntradas) {
+        std::fprintf(saida, "mesmas linhas (%lld)", static_cast<long long>(carimbo.linhas));
+        if (secao)
+            std::fprintf(saida, " e mesmas entradas (%lld)", static_cast<long long>(carimbo.entradas));
+        std::fprintf(saida, "\n");
         return 0;
     }
-    const qint64 atuais = digesto.linhas();
-    std::fprintf(saida, "linhas diferentes: o arquivo tem %lld, o banco dá agora %lld\n",
-                 static_cast<long long>(carimbo.linhas), static_cast<long long>(atuais));
-    if (!conteudo.linhas) {
-        std::fprintf(saida, "(este formato guarda só o resumo das linhas; o PDF ou o CSV dizem quais mudaram)\n");
-        return 1;
+    auto lista = [saida](const QList<QByteArray> &arquivo, const QList<QByteArray> &banco) {
+        int total = 0;
+        const QStringList d = Diferencas(arquivo, banco, 10, &total);
+        for (const QString &l : d)
+            std::fprintf(saida, "%s\n", l.toUtf8().constData());
+        if (total > d.size())
+            std::fprintf(saida, "... e mais %d diferenças\n", total - int(d.size()));
+    };
+    if (!mesmasLinhas) {
+        std::fprintf(saida, "linhas diferentes: o arquivo tem %lld, o banco dá agora %lld\n",
+                     static_cast<long long>(carimbo.linhas), static_cast<long long>(digesto.linhas()));
+        if (conteudo.linhas)
+            lista(*conteudo.linhas, conteudo.emCsv ? linhasCsv : canonicas.mid(1));
+        else
+            std::fprintf(saida, "%s\n", conteudo.semLinhas.toUtf8().constData());
     }
-    const QList<QByteArray> banco = conteudo.emCsv ? linhasCsv : canonicas.mid(1);
-    int total = 0;
-    const QStringList d = Diferencas(*conteudo.linhas, banco, 10, &total);
-    for (const QString &l : d)
-        std::fprintf(saida, "%s\n", l.toUtf8().constData());
-    if (total > d.size())
-        std::fprintf(saida, "... e mais %d diferenças\n", total - int(d.size()));
+    if (!mesmasEntradas) {
+        std::fprintf(saida, "entradas diferentes: o arquivo tem %lld, o banco dá agora %lld\n",
+                     static_cast<long long>(carimbo.entradas), static_cast<long long>(digesto.linhasSecao()));
+        if (conteudo.entradas)
+            lista(*conteudo.entradas, entradas.mid(1));
+        else
+            std::fprintf(saida, "(este formato guarda só o resumo das entradas; o PDF ou o PNG dizem quais mudaram)\n");
+    }
     return 1;
 }
 
