@@ -35,9 +35,9 @@ ExecucaoR13::ExecucaoR13(Versao versao)
 {
     Q_Relatorio.setSql(versao == Versao::V6 ? InstrucaoRelatorioV6() : InstrucaoRelatorio());
     Q_Legenda.setSql(InstrucaoLegenda());
-    MontaRelatorio(ppRelatorio, versao);
+    elementos = MontaRelatorio(ppRelatorio, versao);
     ppRelatorio.source = &m_fonteRelatorio;
-    Legenda(ppRelatorio).source = &m_fonteLegenda;
+    Legenda(elementos).source = &m_fonteLegenda;
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     ppRelatorio.pageHeader.beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     ppRelatorio.summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
@@ -76,7 +76,7 @@ void ExecucaoR13::prepara(const FiltrosR13 &filtros)
         referencia_rastreabilidade = 0;
     }
 
-    AjustaColunaCamara(ppRelatorio, filtros.exibeCamara);
+    AjustaColunaCamara(elementos, filtros.exibeCamara);
     m_fonteRelatorio.fecha();
     Q_Legenda.close();
     bindRelatorio();
@@ -139,7 +139,7 @@ void ExecucaoR13::leDataEmissao()
 void ExecucaoR13::ppRelatorioBeforePrint()
 {
     // The logo is read once per run object (the window keeps one for its life).
-    auto &logo = ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1"));
+    engine::Image &logo = *elementos.logo;
     if (logo.visible && logo.tag == 0) {
         logo.tag = 1;
         try {
@@ -148,10 +148,10 @@ void ExecucaoR13::ppRelatorioBeforePrint()
         } catch (...) {
         }
     }
-    ppRelatorio.get<engine::Label>(QStringLiteral("ppLblOrdemProducao")).caption = listaOPFiltro;
-    AjustaColunasPesoHorario(ppRelatorio, m_filtros.exibePeso, m_filtros.exibeHorario);
+    elementos.ordemProducao->caption = listaOPFiltro;
+    AjustaColunasPesoHorario(elementos, m_filtros.exibePeso, m_filtros.exibeHorario);
     if (m_versao == Versao::V7)
-        AjustaObservacao(ppRelatorio, m_filtros.observacao);
+        AjustaObservacao(elementos, m_filtros.observacao);
 }
 
 void ExecucaoR13::ppHeaderBand1BeforePrint()
@@ -167,12 +167,12 @@ void ExecucaoR13::ppHeaderBand1BeforePrint()
     c.filtraDataDesossa = f.filtraDataDesossa;
     c.desossaInicial = f.desossaInicial;
     c.desossaFinal = f.desossaFinal;
-    PreencheCabecalho(ppRelatorio, c);
+    PreencheCabecalho(elementos, c);
 }
 
 void ExecucaoR13::ppSummaryBand1BeforePrint()
 {
-    auto &legenda = ppRelatorio.get<engine::SubReport>(QStringLiteral("ppSubReport1"));
+    engine::SubReport &legenda = *elementos.subLegenda;
     // Without the option the legend is neither queried nor printed.
     if (!m_filtros.exibeLegenda) {
         legenda.visible = false;

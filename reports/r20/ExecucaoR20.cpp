@@ -70,13 +70,13 @@ ExecucaoR20::ExecucaoR20()
     defineTiposData(Q_RelEntradas, {"DATA_ABATE", "DATA_PRODUCAO"});
     defineTiposData(Q_RelEntrTotalPorHabilit, {"DATA_ABATE", "DATA_PRODUCAO"});
 
-    MontaRelatorio(ppRelatorio);
+    elementos = MontaRelatorio(ppRelatorio);
     ppRelatorio.source = &m_fonteRelatorio;
-    SubRelEntradas(ppRelatorio).source = &m_fonteEntradas;
-    SubRelEntrTotalPorHabilit(ppRelatorio).source = &m_fonteEntradasPorHabilitacao;
+    SubRelEntradas(elementos).source = &m_fonteEntradas;
+    SubRelEntrTotalPorHabilit(elementos).source = &m_fonteEntradasPorHabilitacao;
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     ppRelatorio.group(QStringLiteral("ppGroup3"))->beforeGenerate = [this] { ppGroupHeaderBand3BeforeGenerate(); };
-    SubRelEntradas(ppRelatorio).detail.beforePrint = [this] { ppDetailBand2BeforePrint(); };
+    SubRelEntradas(elementos).detail.beforePrint = [this] { ppDetailBand2BeforePrint(); };
 }
 
 void ExecucaoR20::Prepara(const FiltrosR20 &filtros)
@@ -230,7 +230,7 @@ void ExecucaoR20::AbreEntradas(double op, const QDate &dataProducao)
 void ExecucaoR20::ppRelatorioBeforePrint()
 {
     // The logo is read once per run object, as the window keeps it.
-    auto &logo = ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1"));
+    engine::Image &logo = *elementos.logo;
     if (logo.visible && logo.tag == 0) {
         logo.tag = 1;
         try {
@@ -239,8 +239,8 @@ void ExecucaoR20::ppRelatorioBeforePrint()
         } catch (...) {
         }
     }
-    PreencheFiltros(ppRelatorio, m_filtros, ImprimiDataEmissao);
-    EscolheSubRelatorio(ppRelatorio, m_filtros.agruparPorHabilitacao);
+    PreencheFiltros(elementos, m_filtros, ImprimiDataEmissao);
+    EscolheSubRelatorio(elementos, m_filtros.agruparPorHabilitacao);
 }
 
 void ExecucaoR20::ppGroupHeaderBand3BeforeGenerate()
@@ -251,7 +251,7 @@ void ExecucaoR20::ppGroupHeaderBand3BeforeGenerate()
 
 void ExecucaoR20::ppDetailBand2BeforePrint()
 {
-    AjustaFonteDescricao(ppRelatorio, SubRelEntradas(ppRelatorio).value(QStringLiteral("DESCRICAO")).toString());
+    AjustaFonteDescricao(elementos, SubRelEntradas(elementos).value(QStringLiteral("DESCRICAO")).toString());
 }
 
 } // namespace r20

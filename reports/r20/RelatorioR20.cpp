@@ -12,11 +12,6 @@ namespace {
 
 constexpr double kLarguraUtil = 184.6;  // A4 less the 12.7 mm margins
 constexpr double kLarguraDesenho = 185.21; // the design's full-width elements
-const QString kFormatoPeso = QStringLiteral("#,0.000;-#,0.000");
-const QString kFormatoContagem = QStringLiteral("#,0;-#,0");
-const QString kFormatoData = QStringLiteral("dd/mm/yyyy");
-const QColor kCinzaClaro(0xEE, 0xEE, 0xEE);
-const QColor kCinzaFaixa(0xEF, 0xEF, 0xEF);
 
 // Text heights by font size.
 double altura(double pontos)
@@ -219,7 +214,7 @@ void montaEntradasPorHabilitacao(Report &sub)
 
 } // namespace
 
-void MontaRelatorio(Report &pp)
+ElementosR20 MontaRelatorio(Report &pp)
 {
     pp.page = PageSetup{};
     pp.page.marginLeft = pp.page.marginTop = pp.page.marginRight = pp.page.marginBottom = 12.7;
@@ -258,8 +253,8 @@ void MontaRelatorio(Report &pp)
         s->keepTogether = false;
         s->report().page = pp.page;
     }
-    montaEntradas(SubRelEntradas(pp));
-    montaEntradasPorHabilitacao(SubRelEntrTotalPorHabilit(pp));
+    montaEntradas(pp.get<SubReport>(QStringLiteral("ppSubReport1")).report());
+    montaEntradasPorHabilitacao(pp.get<SubReport>(QStringLiteral("ppSubRptRelEntrTotalPorHabilit")).report());
 
     constexpr double kTopoTitulos = 6.35;
     auto *titulos = opCab.add<Region>("ppRegion1", 0, kTopoTitulos, kLarguraUtil, 8.73);
@@ -335,16 +330,35 @@ void MontaRelatorio(Report &pp)
     memo->wordWrap = true;
     memo->stretch = true;
     memo->keepEmptyLines = true;
+
+    ElementosR20 el;
+    el.logo = Ref<Image>(pp, QStringLiteral("ppImage1"));
+    el.assinaturas = resolve<Element>(
+        pp, {"ppLineAssinatura1", "ppLineAssinatura2", "ppLabelAssinatura1", "ppLabelAssinatura2"});
+    el.rotuloEmissao = Ref<Element>(pp, QStringLiteral("ppLabelEmissao"));
+    el.emissao = Ref<Element>(pp, QStringLiteral("ppSystemVariableEmissao"));
+    el.linha = Ref<Label>(pp, QStringLiteral("ppLabel20"));
+    el.datas = Ref<Label>(pp, QStringLiteral("ppLabel24"));
+    el.ordens = Ref<Label>(pp, QStringLiteral("ppLabel16"));
+    el.destinos = Ref<Label>(pp, QStringLiteral("pplbldestino"));
+    el.tiposPeca = Ref<Label>(pp, QStringLiteral("pplblTipoPeca"));
+    el.produto = Ref<Label>(pp, QStringLiteral("ppLblProduto"));
+    el.observacao = Ref<Region>(pp, QStringLiteral("ppRegionObservacao"));
+    el.textoObservacao = Ref<Memo>(pp, QStringLiteral("ppMemoObservacao"));
+    el.entradas = Ref<SubReport>(pp, QStringLiteral("ppSubReport1"));
+    el.entradasPorHabilitacao = Ref<SubReport>(pp, QStringLiteral("ppSubRptRelEntrTotalPorHabilit"));
+    el.descricaoEntrada = Ref<Memo>(el.entradas->report(), QStringLiteral("ppDBMemoDescricaoMP"));
+    return el;
 }
 
-Report &SubRelEntradas(Report &pp)
+Report &SubRelEntradas(const ElementosR20 &el)
 {
-    return pp.get<SubReport>(QStringLiteral("ppSubReport1")).report();
+    return el.entradas->report();
 }
 
-Report &SubRelEntrTotalPorHabilit(Report &pp)
+Report &SubRelEntrTotalPorHabilit(const ElementosR20 &el)
 {
-    return pp.get<SubReport>(QStringLiteral("ppSubRptRelEntrTotalPorHabilit")).report();
+    return el.entradasPorHabilitacao->report();
 }
 
 QString TextoLista(const QStringList &linhas)
@@ -356,14 +370,14 @@ QString TextoLista(const QStringList &linhas)
     return itens.join(QStringLiteral(", "));
 }
 
-void PreencheFiltros(Report &pp, const FiltrosR20 &f, bool imprimeDataEmissao)
+void PreencheFiltros(const ElementosR20 &el, const FiltrosR20 &f, bool imprimeDataEmissao)
 {
-    for (const char *nome : {"ppLineAssinatura1", "ppLineAssinatura2", "ppLabelAssinatura1", "ppLabelAssinatura2"})
-        pp.get<Element>(QString::fromLatin1(nome)).visible = f.assinaturas;
-    pp.get<Element>(QStringLiteral("ppLabelEmissao")).visible = imprimeDataEmissao;
-    pp.get<Element>(QStringLiteral("ppSystemVariableEmissao")).visible = imprimeDataEmissao;
+    for (Element *e : el.assinaturas)
+        e->visible = f.assinaturas;
+    el.rotuloEmissao->visible = imprimeDataEmissao;
+    el.emissao->visible = imprimeDataEmissao;
 
-    pp.get<Label>(QStringLiteral("ppLabel20")).caption = QStringLiteral("Linha de Produção: ") + f.textoLinha;
+    el.linha->caption = QStringLiteral("Linha de Produção: ") + f.textoLinha;
 
     auto data = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
     QString datas;
@@ -372,13 +386,13 @@ void PreencheFiltros(Report &pp, const FiltrosR20 &f, bool imprimeDataEmissao)
     if (f.filtrarDataAbate)
         datas = datas.trimmed() + QStringLiteral("   Data Abate: ") + data(f.dataAbateInicio) + QStringLiteral(" A ")
                 + data(f.dataAbateFim);
-    pp.get<Label>(QStringLiteral("ppLabel24")).caption = datas;
+    el.datas->caption = datas;
 
     const QString ops = TextoLista(f.ordensProducao);
-    pp.get<Label>(QStringLiteral("ppLabel16")).caption =
+    el.ordens->caption =
         QStringLiteral("Ordem Produção: ") + (ops.isEmpty() ? QStringLiteral("<Todas>") : ops);
     const QString destinos = TextoLista(f.destinos);
-    pp.get<Label>(QStringLiteral("pplbldestino")).caption =
+    el.destinos->caption =
         QStringLiteral("Destino: ") + (destinos.isEmpty() ? QStringLiteral("<Todos>") : destinos);
 
     QString tipos = QStringLiteral("Tipo Peça: ");
@@ -388,25 +402,25 @@ void PreencheFiltros(Report &pp, const FiltrosR20 &f, bool imprimeDataEmissao)
         tipos += QStringLiteral(" Ponta de Agulha / ");
     if (f.dianteiro)
         tipos += QStringLiteral(" Dianteiro");
-    pp.get<Label>(QStringLiteral("pplblTipoPeca")).caption = tipos;
+    el.tiposPeca->caption = tipos;
 
-    pp.get<Label>(QStringLiteral("ppLblProduto")).caption =
+    el.produto->caption =
         QStringLiteral("Produto: ")
         + (f.produto != 0 ? f.textoProduto + QStringLiteral(" - ") + f.descricaoProduto : QStringLiteral("<Todos>"));
 
-    pp.get<Region>(QStringLiteral("ppRegionObservacao")).visible = !f.observacao.trimmed().isEmpty();
-    pp.get<Memo>(QStringLiteral("ppMemoObservacao")).text = f.observacao;
+    el.observacao->visible = !f.observacao.trimmed().isEmpty();
+    el.textoObservacao->text = f.observacao;
 }
 
-void EscolheSubRelatorio(Report &pp, bool agruparPorHabilitacao)
+void EscolheSubRelatorio(const ElementosR20 &el, bool agruparPorHabilitacao)
 {
-    pp.get<SubReport>(QStringLiteral("ppSubReport1")).visible = !agruparPorHabilitacao;
-    pp.get<SubReport>(QStringLiteral("ppSubRptRelEntrTotalPorHabilit")).visible = agruparPorHabilitacao;
+    el.entradas->visible = !agruparPorHabilitacao;
+    el.entradasPorHabilitacao->visible = agruparPorHabilitacao;
 }
 
-void AjustaFonteDescricao(Report &pp, const QString &descricao)
+void AjustaFonteDescricao(const ElementosR20 &el, const QString &descricao)
 {
-    SubRelEntradas(pp).get<Memo>(QStringLiteral("ppDBMemoDescricaoMP")).font.pointSize = descricao.size() > 10 ? 6 : 8;
+    el.descricaoEntrada->font.pointSize = descricao.size() > 10 ? 6 : 8;
 }
 
 } // namespace r20

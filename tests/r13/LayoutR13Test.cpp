@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 using namespace engine;
 
 namespace {
@@ -58,14 +61,14 @@ const std::vector<Esperado> kCamaraOculta = {
 TEST(LayoutR13, ColunaCamaraDesligadaEReligada)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
     confere(pp, kCamaraVisivel, "design");
-    r13::AjustaColunaCamara(pp, false);
+    r13::AjustaColunaCamara(el, false);
     confere(pp, kCamaraOculta, "sem camara");
     // The SISBOV column ends where the weight column starts.
     EXPECT_NEAR(pp.get<Element>("ppRetSisbov").right(), 76.20, 0.006);
     // Hiding twice computes from the packed positions: still the same result.
-    r13::AjustaColunaCamara(pp, true);
+    r13::AjustaColunaCamara(el, true);
     confere(pp, kCamaraVisivel, "religada");
 }
 
@@ -114,12 +117,12 @@ TEST(LayoutR13, QuatroLayoutsDePesoEHorario)
           {"ppedtConformePara", 104.18, 91.88}, {"pprecPeso", -1, 0}, {"pplblKgGeral", -1, 0}}},
     };
     Report pp;
-    r13::MontaRelatorio(pp);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
     // Every layout from every other one: nothing of the previous layout leaks.
     for (const CasoLayout &antes : casos) {
         for (const CasoLayout &c : casos) {
-            r13::AjustaColunasPesoHorario(pp, antes.peso, antes.horario);
-            r13::AjustaColunasPesoHorario(pp, c.peso, c.horario);
+            r13::AjustaColunasPesoHorario(el, antes.peso, antes.horario);
+            r13::AjustaColunasPesoHorario(el, c.peso, c.horario);
             confere(pp, c.esperado, c.nome);
         }
     }
@@ -128,9 +131,9 @@ TEST(LayoutR13, QuatroLayoutsDePesoEHorario)
 TEST(LayoutR13, LegendaLargurasPeloPeso)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
-    Report &leg = r13::Legenda(pp);
-    r13::AjustaColunasPesoHorario(pp, false, true);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
+    Report &leg = r13::Legenda(el);
+    r13::AjustaColunasPesoHorario(el, false, true);
     confere(leg,
             {{"ppreclblPecaTraseiro", 83.08, 28.84}, {"pprecedtPecaTraseiro", 83.08, 28.84},
              {"pprecedtPecaTraseiroTotal", 83.08, 28.84}, {"pplblPecaTraseiro", 83.87, 26.72},
@@ -143,7 +146,7 @@ TEST(LayoutR13, LegendaLargurasPeloPeso)
              {"ppreclblPesoTraseiro", -1, 0}, {"pplblPesoDianteiro", -1, 0}, {"ppedtPesoAgulha", -1, 0},
              {"ppedtPesoGeralTotal", -1, 0}, {"pprecedtPesoGeral", -1, 0}},
             "sem peso");
-    r13::AjustaColunasPesoHorario(pp, true, true);
+    r13::AjustaColunasPesoHorario(el, true, true);
     confere(leg,
             {{"ppreclblPecaTraseiro", 83.08, 12.44}, {"pprecedtPecaTraseiro", 83.08, 12.17},
              {"ppreclblPecaDianteiro", 111.65, 12.17}, {"pprecedtPecaDianteiro", 111.65, 12.44},
@@ -163,7 +166,7 @@ TEST(LayoutR13, CabecalhoDataHoraSemMeiaNoite)
 TEST(LayoutR13, FiltrosDoCabecalho)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
     r13::FiltrosCabecalho f;
     f.familia = "<Todas>";
     f.habilitacao = "UE - União Europeia";
@@ -172,7 +175,7 @@ TEST(LayoutR13, FiltrosDoCabecalho)
     f.dataAbateFinal = QDate(2026, 1, 6);
     f.filtraDataDesossa = false;
     f.desossaInicial = QDateTime(QDate(2026, 1, 7), QTime(0, 0));
-    r13::PreencheCabecalho(pp, f);
+    r13::PreencheCabecalho(el, f);
     EXPECT_EQ(pp.get<Label>("ppLbFamilia").caption, "<Todas>");
     EXPECT_EQ(pp.get<Label>("ppLbProcedencia").caption, "UE - União Europeia");
     EXPECT_EQ(pp.get<Label>("ppLblDataAbate").caption, "05/01/2026");
@@ -187,7 +190,7 @@ TEST(LayoutR13, FiltrosDoCabecalho)
     f.filtraDataDesossa = true;
     f.desossaFinal = QDateTime(QDate(2026, 1, 7), QTime(18, 30, 5));
     f.imprimeDataEmissao = true;
-    r13::PreencheCabecalho(pp, f);
+    r13::PreencheCabecalho(el, f);
     EXPECT_EQ(pp.get<Label>("ppLblDataAbate").caption, "");
     EXPECT_FALSE(pp.get<Label>("ppLabel18").visible);
     EXPECT_TRUE(pp.get<Label>("ppLabel6").visible);
@@ -199,10 +202,10 @@ TEST(LayoutR13, FiltrosDoCabecalho)
 TEST(LayoutR13, ObservacaoEmBrancoNaoImprime)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
-    r13::AjustaObservacao(pp, "  \n\r\n ");
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
+    r13::AjustaObservacao(el, "  \n\r\n ");
     EXPECT_FALSE(pp.get<Element>("ppRegionObservacao").visible);
-    r13::AjustaObservacao(pp, "Linha 1\n\nLinha 3");
+    r13::AjustaObservacao(el, "Linha 1\n\nLinha 3");
     EXPECT_TRUE(pp.get<Element>("ppRegionObservacao").visible);
     EXPECT_EQ(pp.get<Memo>("ppMemoObservacao").text, "Linha 1\n\nLinha 3");
 }
@@ -279,4 +282,31 @@ TEST(LayoutR13, VersaoSeisSemObservacaoEDestinosInteirosNaPagina)
     EXPECT_TRUE(partida7) << "the fixture no longer reaches a page's end mid-row";
     EXPECT_EQ(total6, porLinha * 120);
     EXPECT_EQ(total7, porLinha * 120);
+}
+
+// The handles are resolved while the definition is built: a name that is not
+// there, or an element of another type, fails at once and names the element.
+TEST(LayoutR13, ReferenciaErradaFalhaAoMontar)
+{
+    Report pp;
+    const r13::ElementosR13 v7 = r13::MontaRelatorio(pp, r13::Versao::V7);
+    EXPECT_EQ(&*v7.ordemProducao, &pp.get<Label>("ppLblOrdemProducao"));
+    EXPECT_TRUE(v7.observacao);
+    Report v6pp;
+    EXPECT_FALSE(r13::MontaRelatorio(v6pp, r13::Versao::V6).observacao);
+
+    const auto mensagem = [](const std::function<void()> &f) -> std::string {
+        try {
+            f();
+        } catch (const std::invalid_argument &e) {
+            return e.what();
+        }
+        return "sem erro";
+    };
+    EXPECT_NE(mensagem([&] { relatorios::Ref<Label>(pp, "ppLblOrdemProducau"); }).find("ppLblOrdemProducau"),
+              std::string::npos);
+    EXPECT_NE(mensagem([&] { relatorios::Ref<Memo>(pp, "ppLblOrdemProducao"); }).find("ppLblOrdemProducao"),
+              std::string::npos);
+    EXPECT_NE(mensagem([&] { relatorios::resolve<Element>(pp, {"ppImage1", "ppImagem1"}); }).find("ppImagem1"),
+              std::string::npos);
 }
