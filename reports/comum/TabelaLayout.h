@@ -12,8 +12,8 @@
 
 namespace relatorios {
 
-enum class Tipo : quint8 { Rotulo, Texto, Memo, Soma, Forma, ElementoTabela, Regua };
-enum class Formato : quint8 { Nenhum, Peso, Contagem, Data };
+enum class Tipo : quint8 { Rotulo, Texto, Memo, Soma, Conta, Forma, Linha, Regua };
+enum class Formato : quint8 { Nenhum, Peso, Contagem, Inteiro, Data };
 // Fill of a shape; Nenhuma leaves it unfilled.
 enum class Cor : quint8 { Branca, Nenhuma, CinzaClaro, CinzaFaixa, Prata };
 
@@ -27,6 +27,8 @@ enum Marca : unsigned {
     AutoTamanho = 1u << 0, // sized to its text from its left edge
     Reimprime = 1u << 1,   // printed again on the page a band overflows to
     SemBorda = 1u << 2,    // shapes
+    EsticaComPai = 1u << 3, // as tall as the band or region that holds it
+    ZeroEmBranco = 1u << 4, // data texts and sums
 };
 
 struct ElementoTabela {
@@ -80,6 +82,13 @@ constexpr ElementoTabela soma(const char *nome, double l, double t, double w, do
     return {nome, Tipo::Soma, l, t, w, h, campo, f, a, fmt};
 }
 
+// A count of the rows, restarted like a sum.
+constexpr ElementoTabela conta(const char *nome, double l, double t, double w, double h, const char *campo, Fonte f,
+                      engine::Align a, Formato fmt)
+{
+    return {nome, Tipo::Conta, l, t, w, h, campo, f, a, fmt};
+}
+
 constexpr ElementoTabela forma(const char *nome, double l, double t, double w, double h, Cor cor = Cor::Branca,
                       bool borda = true)
 {
@@ -91,7 +100,7 @@ constexpr ElementoTabela forma(const char *nome, double l, double t, double w, d
 
 constexpr ElementoTabela traco(const char *nome, double l, double t, double w, double h = 0, double espessura = 0.75)
 {
-    ElementoTabela r{nome, Tipo::ElementoTabela, l, t, w, h};
+    ElementoTabela r{nome, Tipo::Linha, l, t, w, h};
     r.espessura = espessura;
     return r;
 }
@@ -114,6 +123,8 @@ inline QString formatoDe(Formato f)
         return kFormatoPeso;
     case Formato::Contagem:
         return kFormatoContagem;
+    case Formato::Inteiro:
+        return QStringLiteral("0");
     case Formato::Data:
         return kFormatoData;
     }
@@ -137,50 +148,56 @@ inline QColor corDe(Cor c)
     return QColor();
 }
 
-// Builds the rows into `c` in order; sums restart with `grupo` (nullptr: the
-// whole report).
+// Builds the rows into `c` in order; sums and counts restart with `grupo`
+// (nullptr: the whole report).
 inline void monta(engine::ElementContainer &c, std::span<const ElementoTabela> tabela, engine::Group *grupo = nullptr)
 {
     for (const ElementoTabela &r : tabela) {
         const QString nome = QString::fromUtf8(r.nome);
         const QString conteudo = r.conteudo ? QString::fromUtf8(r.conteudo) : QString();
         const engine::Font f = engine::makeFont(r.fonte.pontos, r.fonte.negrito, r.fonte.italico);
-        const bool autoTamanho = r.marcas & AutoTamanho;
+        const bool autoTamanho = r.marcas & AutoTamanho, zeroEmBranco = r.marcas & ZeroEmBranco;
+        engine::Element *e = nullptr;
         switch (r.tipo) {
         case Tipo::Rotulo: {
-            auto *e = label(c, nome, r.left, r.top, r.width, r.height, conteudo, f, r.alinhamento);
-            e->autoSize = autoTamanho;
-            e->reprintOnOverflow = r.marcas & Reimprime;
+            auto *l = label(c, nome, r.left, r.top, r.width, r.height, conteudo, f, r.alinhamento);
+            l->autoSize = autoTamanho;
+            e = l;
             break;
         }
         case Tipo::Texto: {
-            auto *e = dbText(c, nome, r.left, r.top, r.width, r.height, conteudo, f, r.alinhamento,
+            auto *t = dbText(c, nome, r.left, r.top, r.width, r.height, conteudo, f, r.alinhamento,
                              formatoDe(r.formato));
-            e->autoSize = autoTamanho;
-            e->reprintOnOverflow = r.marcas & Reimprime;
+            t->autoSize = autoTamanho;
+            t->blankWhenZero = zeroEmBranco;
+            e = t;
             break;
         }
         case Tipo::Memo:
-            dbMemo(c, nome, r.left, r.top, r.width, r.height, conteudo, f)->reprintOnOverflow =
-                r.marcas & Reimprime;
+            e = dbMemo(c, nome, r.left, r.top, r.width, r.height, conteudo, f);
             break;
         case Tipo::Soma:
-            calc(c, nome, r.left, r.top, r.width, r.height, engine::CalcKind::Sum, conteudo, grupo, f,
-                 r.alinhamento, formatoDe(r.formato))
-                ->autoSize = autoTamanho;
-            break;
-        case Tipo::Forma:
-            shape(c, nome, r.left, r.top, r.width, r.height, corDe(r.cor), !(r.marcas & SemBorda))
-                ->reprintOnOverflow = r.marcas & Reimprime;
-            break;
-        case Tipo::ElementoTabela:
-            linha(c, nome, r.left, r.top, r.width, r.height, r.espessura)->reprintOnOverflow = r.marcas & Reimprime;
-            break;
-        case Tipo::Regua:
-            regua(c, nome, r.left, r.top, r.width, r.height, r.espessura, r.borda)->reprintOnOverflow =
-                r.marcas & Reimprime;
+        case Tipo::Conta: {
+            const auto tipo = r.tipo == Tipo::Soma ? engine::CalcKind::Sum : engine::CalcKind::Count;
+            auto *k = calc(c, nome, r.left, r.top, r.width, r.height, tipo, conteudo, grupo, f, r.alinhamento,
+                           formatoDe(r.formato));
+            k->autoSize = autoTamanho;
+            k->blankWhenZero = zeroEmBranco;
+            e = k;
             break;
         }
+        case Tipo::Forma:
+            e = shape(c, nome, r.left, r.top, r.width, r.height, corDe(r.cor), !(r.marcas & SemBorda));
+            break;
+        case Tipo::Linha:
+            e = linha(c, nome, r.left, r.top, r.width, r.height, r.espessura);
+            break;
+        case Tipo::Regua:
+            e = regua(c, nome, r.left, r.top, r.width, r.height, r.espessura, r.borda);
+            break;
+        }
+        e->reprintOnOverflow = r.marcas & Reimprime;
+        e->stretchWithParent = r.marcas & EsticaComPai;
     }
 }
 
