@@ -2,6 +2,7 @@
 // weight/time layouts, checked against the positions of the layout tables.
 
 #include "RelatorioMapeamentoDesossa.h"
+#include "reports/comum/TabelaLayout.h"
 #include "Layout.h"
 #include "MemoryRowSource.h"
 #include "PageModel.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 using namespace engine;
 
@@ -309,4 +311,73 @@ TEST(LayoutR13, ReferenciaErradaFalhaAoMontar)
               std::string::npos);
     EXPECT_NE(mensagem([&] { relatorios::resolve<Element>(pp, {"ppImage1", "ppImagem1"}); }).find("ppImagem1"),
               std::string::npos);
+}
+
+// The shared loop builds each row as the element its kind names, in the
+// table's order, with every column and flag of the row carried over.
+TEST(TabelaLayout, CadaLinhaViraOElementoDoSeuTipo)
+{
+    using namespace relatorios;
+    static constexpr Fonte f{9, true, true};
+    static constexpr ElementoTabela tabela[] = {
+        rotulo("r", 1.5, 2.5, 3.5, 4.5, "Título", f, Align::Right),
+        rotuloAuto("ra", 1, 2, 3, nullptr, f),
+        texto("t", 1, 2, 3, 4, "PESO", f, Align::Center, Formato::Peso).com(ZeroEmBranco | Reimprime),
+        memo("m", 1, 2, 3, 4, "DESCRICAO", f),
+        soma("s", 1, 2, 3, 4, "PESO", f, Align::Right, Formato::Contagem),
+        conta("c", 1, 2, 3, 4, "SEQ", f, Align::Right, Formato::Inteiro),
+        forma("f", 0, 0, 10, 5, Cor::Nenhuma, false),
+        traco("l", 0, 1, 10, 0, 1.5),
+        reguaVertical("v", 7, 0, 0.25, 3, 0.5, LineEdge::Right).com(EsticaComPai),
+    };
+    Report pp;
+    Group *g = pp.addGroup("g", "OP");
+    monta(pp.detail, tabela, g);
+
+    const auto &els = pp.detail.elements();
+    ASSERT_EQ(els.size(), std::size(tabela));
+    for (size_t i = 0; i < els.size(); ++i)
+        EXPECT_EQ(els[i]->name(), QString::fromUtf8(tabela[i].nome)) << i;
+
+    const auto &r = pp.get<Label>("r");
+    EXPECT_EQ(std::tuple(r.left, r.top, r.width, r.height), std::tuple(1.5, 2.5, 3.5, 4.5));
+    EXPECT_EQ(r.caption, QStringLiteral("Título"));
+    EXPECT_EQ(std::tuple(r.font.pointSize, r.font.bold, r.font.italic), std::tuple(9.0, true, true));
+    EXPECT_EQ(r.alignment, Align::Right);
+    EXPECT_FALSE(r.autoSize);
+    const auto &ra = pp.get<Label>("ra");
+    EXPECT_TRUE(ra.autoSize);
+    EXPECT_TRUE(ra.caption.isNull());
+    EXPECT_EQ(ra.width, 0);
+
+    const auto &t = pp.get<DataText>("t");
+    EXPECT_EQ(t.field, QStringLiteral("PESO"));
+    EXPECT_EQ(t.displayFormat, kFormatoPeso);
+    EXPECT_TRUE(t.blankWhenZero);
+    EXPECT_TRUE(t.reprintOnOverflow);
+    EXPECT_FALSE(t.stretchWithParent);
+    const auto &m = pp.get<Memo>("m");
+    EXPECT_TRUE(m.wordWrap && m.stretch);
+
+    const auto &s = pp.get<Calc>("s");
+    EXPECT_EQ(s.calc, CalcKind::Sum);
+    EXPECT_EQ(s.resetGroup, g);
+    EXPECT_EQ(s.displayFormat, kFormatoContagem);
+    EXPECT_FALSE(s.blankWhenZero);
+    const auto &c = pp.get<Calc>("c");
+    EXPECT_EQ(c.calc, CalcKind::Count);
+    EXPECT_EQ(c.displayFormat, QStringLiteral("0"));
+
+    const auto &fo = pp.get<Shape>("f");
+    EXPECT_FALSE(fo.fill.isValid());
+    EXPECT_FALSE(fo.border);
+    const auto &l = pp.get<Line>("l");
+    EXPECT_EQ(l.orientation, LineOrientation::Horizontal);
+    EXPECT_EQ(l.weight, 1.5);
+    const auto &v = pp.get<Line>("v");
+    EXPECT_EQ(v.orientation, LineOrientation::Vertical);
+    EXPECT_EQ(v.edge, LineEdge::Right);
+    EXPECT_EQ(v.weight, 0.5);
+    EXPECT_TRUE(v.stretchWithParent);
+    EXPECT_FALSE(v.reprintOnOverflow);
 }
