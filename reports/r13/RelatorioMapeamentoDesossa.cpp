@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QLocale>
 
+#include <array>
+
 using namespace engine;
 using namespace relatorios;
 
@@ -210,25 +212,27 @@ constexpr ElementoTabela kReguasDetalhe[] = {
     regraDaLinha("ppLine11", 197.12, 0, LineEdge::Left),
 };
 
-// Totals per OP and per date.
-constexpr ElementoTabela kTotalOP[] = {
-    forma("ppShape4", 0, 0, kLarguraUtil, 4.76),
-    rotulo("ppLabel40", 10.58, kTopoTotal, 12.96, kAlturaTotal, "Total OP", f9b, Align::Right),
-    conta("ppDBCalc9", 24.34, kTopoTotal, 16.14, kAlturaTotal, "SEQUENCIA_ABATE", f9b, Align::Right,
-          Formato::Contagem),
-    rotulo("ppLabel41", 41.80, kTopoTotal, 9.26, kAlturaTotal, "Peças", f9b),
-    soma("ppedtSomaPesoOP", 74.88, kTopoTotal, 20.90, 3.97, "PESO", f9b, Align::Right, Formato::Peso),
-    rotulo("pplblKgOp", 96.57, kTopoTotal, 3.70, kAlturaTotal, "kg", f9b, Align::Right),
+// Totals per OP and per date: the same rows, each with its own names and places.
+struct TotalGrupo {
+    const char *retangulo, *rotulo, *texto, *contagem, *pecas, *soma, *kg;
+    double altura, rotuloLeft, rotuloWidth, pecasLeft, somaHeight, kgLeft;
 };
-constexpr ElementoTabela kTotalData[] = {
-    forma("ppShape1", 0, 0, kLarguraUtil, 5.29),
-    rotulo("ppLabel27", 8.20, kTopoTotal, 15.35, kAlturaTotal, "Total Data", f9b, Align::Right),
-    conta("ppDBCalc6", 24.34, kTopoTotal, 16.14, kAlturaTotal, "SEQUENCIA_ABATE", f9b, Align::Right,
-          Formato::Contagem),
-    rotulo("ppLabel29", 42.33, kTopoTotal, 9.26, kAlturaTotal, "Peças", f9b),
-    soma("ppedtSomaPesoData", 74.88, kTopoTotal, 20.90, 3.70, "PESO", f9b, Align::Right, Formato::Peso),
-    rotulo("pplblKgData", 96.45, kTopoTotal, 3.70, kAlturaTotal, "kg", f9b, Align::Right),
-};
+constexpr std::array<ElementoTabela, 6> totais(const TotalGrupo &t)
+{
+    return {
+        forma(t.retangulo, 0, 0, kLarguraUtil, t.altura),
+        rotulo(t.rotulo, t.rotuloLeft, kTopoTotal, t.rotuloWidth, kAlturaTotal, t.texto, f9b, Align::Right),
+        conta(t.contagem, 24.34, kTopoTotal, 16.14, kAlturaTotal, "SEQUENCIA_ABATE", f9b, Align::Right,
+              Formato::Contagem),
+        rotulo(t.pecas, t.pecasLeft, kTopoTotal, 9.26, kAlturaTotal, "Peças", f9b),
+        soma(t.soma, 74.88, kTopoTotal, 20.90, t.somaHeight, "PESO", f9b, Align::Right, Formato::Peso),
+        rotulo(t.kg, t.kgLeft, kTopoTotal, 3.70, kAlturaTotal, "kg", f9b, Align::Right),
+    };
+}
+constexpr TotalGrupo kTotalOP = {"ppShape4", "ppLabel40", "Total OP", "ppDBCalc9", "ppLabel41", "ppedtSomaPesoOP",
+                                 "pplblKgOp", 4.76, 10.58, 12.96, 41.80, 3.97, 96.57};
+constexpr TotalGrupo kTotalData = {"ppShape1", "ppLabel27", "Total Data", "ppDBCalc6", "ppLabel29",
+                                   "ppedtSomaPesoData", "pplblKgData", 5.29, 8.20, 15.35, 42.33, 3.70, 96.45};
 
 // Page footer (the issue date and page number follow by call).
 constexpr ElementoTabela kRodape[] = {
@@ -297,19 +301,26 @@ constexpr ElementoTabela kLegendaDetalhe[] = {
     forma("ppShape23", 0, 0, 83.08, 5.03),
     texto("ppDBText18", 1.06, 0.79, 80.70, kAlturaTexto, "DESCRICAO_DESTINO", f8),
     forma("pprecedtPecaTraseiro", 83.08, 0, 12.17, 5.03, Cor::Nenhuma),
-    texto("ppedtPecaTraseiro", 83.87, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_TRASEIRO", f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
+    texto("ppedtPecaTraseiro", 83.87, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_TRASEIRO",
+          f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
     forma("pprecedtPesoTraseiro", 94.72, 0, 17.20, 5.03, Cor::Nenhuma),
-    texto("ppedtPesoTraseiro", 96.57, 0.79, 14.02, kAlturaTexto, "PESO_TRASEIRO", f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
+    texto("ppedtPesoTraseiro", 96.57, 0.79, 14.02, kAlturaTexto, "PESO_TRASEIRO",
+          f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
     forma("pprecedtPecaDianteiro", 111.65, 0, 12.44, 5.03, Cor::Nenhuma),
-    texto("ppedtPecaDianteiro", 112.45, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_DIANTEIRO", f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
+    texto("ppedtPecaDianteiro", 112.45, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_DIANTEIRO",
+          f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
     forma("pprecedtPesoDianteiro", 123.83, 0, 16.67, 5.03, Cor::Nenhuma),
-    texto("ppedtPesoDianteiro", 125.68, 0.79, 14.02, kAlturaTexto, "PESO_DIANTEIRO", f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
+    texto("ppedtPesoDianteiro", 125.68, 0.79, 14.02, kAlturaTexto, "PESO_DIANTEIRO",
+          f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
     forma("pprecedtPecaAgulha", 140.23, 0, 12.44, 5.03, Cor::Nenhuma),
-    texto("ppedtPecaAgulha", 141.02, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_PA", f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
+    texto("ppedtPecaAgulha", 141.02, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_PA",
+          f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
     forma("pprecedtPesoAgulha", 152.40, 0, 16.67, 5.03, Cor::Nenhuma),
-    texto("ppedtPesoAgulha", 153.99, 0.79, 14.02, kAlturaTexto, "PESO_PA", f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
+    texto("ppedtPesoAgulha", 153.99, 0.79, 14.02, kAlturaTexto, "PESO_PA",
+          f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
     forma("pprecedtPecaGeral", 168.81, 0, 12.44, 5.03, Cor::Nenhuma),
-    texto("ppedtPecaGeral", 169.60, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_CLASSIFICACAO", f7, Align::Right, Formato::Inteiro),
+    texto("ppedtPecaGeral", 169.60, 0.79, 10.85, kAlturaTexto, "QUANTIDADE_CLASSIFICACAO",
+          f7, Align::Right, Formato::Inteiro),
     forma("pprecedtPesoGeral", 181.24, 0, 16.14, 5.03, Cor::Nenhuma),
     texto("ppedtPesoGeral", 181.24, 0.79, 15.08, kAlturaTexto, "PESO_CLASSIFICACAO", f7, Align::Right, Formato::Peso),
 };
@@ -317,21 +328,29 @@ constexpr ElementoTabela kLegendaDetalhe[] = {
 constexpr ElementoTabela kLegendaResumo[] = {
     forma("ppShape5", 0, 0, 197.38, 6.35),
     forma("pprecedtPecaTraseiroTotal", 83.08, 0, 12.44, 6.35, Cor::Nenhuma),
-    soma("ppedtPecaTraseiroTotal", 83.87, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_TRASEIRO", f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
+    soma("ppedtPecaTraseiroTotal", 83.87, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_TRASEIRO",
+         f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
     forma("pprecedtPesoTraseiroTotal", 95.25, 0, 16.67, 6.35, Cor::Nenhuma),
-    soma("ppedtPesoTraseiroTotal", 96.57, 1.59, 14.02, kAlturaTexto, "PESO_TRASEIRO", f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
+    soma("ppedtPesoTraseiroTotal", 96.57, 1.59, 14.02, kAlturaTexto, "PESO_TRASEIRO",
+         f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
     forma("pprecedtPecaDianteiroTotal", 111.65, 0, 12.44, 6.35, Cor::Nenhuma),
-    soma("ppedtPecaDianteiroTotal", 112.45, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_DIANTEIRO", f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
+    soma("ppedtPecaDianteiroTotal", 112.45, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_DIANTEIRO",
+         f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
     forma("pprecedtPesoDianteiroTotal", 123.83, 0, 16.67, 6.35, Cor::Nenhuma),
-    soma("ppedtPesoDianteiroTotal", 124.35, 1.59, 15.35, kAlturaTexto, "PESO_DIANTEIRO", f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
+    soma("ppedtPesoDianteiroTotal", 124.35, 1.59, 15.35, kAlturaTexto, "PESO_DIANTEIRO",
+         f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
     forma("pprecedtPecaAgulhaTotal", 140.23, 0, 12.44, 6.35, Cor::Nenhuma),
-    soma("ppedtPecaAgulhaTotal", 141.02, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_PA", f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
+    soma("ppedtPecaAgulhaTotal", 141.02, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_PA",
+         f7, Align::Right, Formato::Inteiro).com(ZeroEmBranco),
     forma("pprecedtPesoAgulhaTotal", 152.40, 0, 16.67, 6.35, Cor::Nenhuma),
-    soma("ppedtPesoAgulhaTotal", 152.66, 1.59, 15.35, kAlturaTexto, "PESO_PA", f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
+    soma("ppedtPesoAgulhaTotal", 152.66, 1.59, 15.35, kAlturaTexto, "PESO_PA",
+         f7, Align::Right, Formato::Peso).com(ZeroEmBranco),
     forma("pprecedtPecaGeralTotal", 168.81, 0, 12.44, 6.35, Cor::Nenhuma),
-    soma("ppedtPecaGeralTotal", 169.60, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_CLASSIFICACAO", f7, Align::Right, Formato::Inteiro),
+    soma("ppedtPecaGeralTotal", 169.60, 1.59, 10.85, kAlturaTexto, "QUANTIDADE_CLASSIFICACAO",
+         f7, Align::Right, Formato::Inteiro),
     forma("pprecedtPesoGeralTotal", 180.97, 0, 16.40, 6.35, Cor::Nenhuma),
-    soma("ppedtPesoGeralTotal", 181.24, 1.59, 15.08, kAlturaTexto, "PESO_CLASSIFICACAO", f7, Align::Right, Formato::Peso),
+    soma("ppedtPesoGeralTotal", 181.24, 1.59, 15.08, kAlturaTexto, "PESO_CLASSIFICACAO",
+         f7, Align::Right, Formato::Peso),
 };
 
 ElementosR13 resolveElementos(Report &pp, Versao versao)
@@ -431,10 +450,10 @@ ElementosR13 MontaRelatorio(Report &pp, Versao versao)
     conforme->overflow = versao == Versao::V6 ? MemoOverflow::KeepWhole : MemoOverflow::Split;
     monta(det, kReguasDetalhe);
 
-    g3->footer.height = 4.76;
-    monta(g3->footer, kTotalOP, g3);
-    g2->footer.height = 5.29;
-    monta(g2->footer, kTotalData, g2);
+    g3->footer.height = kTotalOP.altura;
+    monta(g3->footer, totais(kTotalOP), g3);
+    g2->footer.height = kTotalData.altura;
+    monta(g2->footer, totais(kTotalData), g2);
 
     Band &rod = pp.pageFooter;
     rod.height = 4.23;
