@@ -3,8 +3,8 @@
 // height in millimetres, caption or field, font, alignment, format), built in
 // the table's order by `monta`. Rows are written with the small constexpr
 // helpers below so that a table reads like the design; what a row cannot say
-// (images, system variables, regions, stretching with the parent) stays a
-// call after the table.
+// (images, system variables, regions, sub-reports, memos that keep or drop
+// empty lines) stays a call after the table.
 
 #include "Elementos.h"
 
@@ -24,9 +24,9 @@ struct Fonte {
 };
 
 enum Marca : unsigned {
-    AutoTamanho = 1u << 0, // sized to its text from its left edge
-    Reimprime = 1u << 1,   // printed again on the page a band overflows to
-    SemBorda = 1u << 2,    // shapes
+    AutoTamanho = 1u << 0,  // sized to its text from its left edge
+    Reimprime = 1u << 1,    // printed again on the page a band overflows to
+    SemBorda = 1u << 2,     // shapes
     EsticaComPai = 1u << 3, // as tall as the band or region that holds it
     ZeroEmBranco = 1u << 4, // data texts and sums
 };
@@ -40,8 +40,8 @@ struct ElementoTabela {
     engine::Align alinhamento = engine::Align::Left;
     Formato formato = Formato::Nenhum;
     unsigned marcas = 0;
-    Cor cor = Cor::Branca;           // shapes
-    double espessura = 0.75;         // lines, points
+    Cor cor = Cor::Branca;                           // shapes
+    double espessura = 0.75;                         // lines, points
     engine::LineEdge borda = engine::LineEdge::Left; // vertical rules
 
     constexpr ElementoTabela com(unsigned m) const
@@ -53,7 +53,7 @@ struct ElementoTabela {
 };
 
 constexpr ElementoTabela rotulo(const char *nome, double l, double t, double w, double h, const char *caption, Fonte f,
-                       engine::Align a = engine::Align::Left)
+                                engine::Align a = engine::Align::Left)
 {
     return {nome, Tipo::Rotulo, l, t, w, h, caption, f, a};
 }
@@ -65,7 +65,7 @@ constexpr ElementoTabela rotuloAuto(const char *nome, double l, double t, double
 }
 
 constexpr ElementoTabela texto(const char *nome, double l, double t, double w, double h, const char *campo, Fonte f,
-                      engine::Align a = engine::Align::Left, Formato fmt = Formato::Nenhum)
+                               engine::Align a = engine::Align::Left, Formato fmt = Formato::Nenhum)
 {
     return {nome, Tipo::Texto, l, t, w, h, campo, f, a, fmt};
 }
@@ -77,20 +77,20 @@ constexpr ElementoTabela memo(const char *nome, double l, double t, double w, do
 
 // A sum of the field, restarted by the group `monta` is given for the band.
 constexpr ElementoTabela soma(const char *nome, double l, double t, double w, double h, const char *campo, Fonte f,
-                     engine::Align a, Formato fmt)
+                              engine::Align a, Formato fmt)
 {
     return {nome, Tipo::Soma, l, t, w, h, campo, f, a, fmt};
 }
 
 // A count of the rows, restarted like a sum.
 constexpr ElementoTabela conta(const char *nome, double l, double t, double w, double h, const char *campo, Fonte f,
-                      engine::Align a, Formato fmt)
+                               engine::Align a, Formato fmt)
 {
     return {nome, Tipo::Conta, l, t, w, h, campo, f, a, fmt};
 }
 
 constexpr ElementoTabela forma(const char *nome, double l, double t, double w, double h, Cor cor = Cor::Branca,
-                      bool borda = true)
+                               bool borda = true)
 {
     ElementoTabela r{nome, Tipo::Forma, l, t, w, h};
     r.cor = cor;
@@ -106,7 +106,7 @@ constexpr ElementoTabela traco(const char *nome, double l, double t, double w, d
 }
 
 constexpr ElementoTabela reguaVertical(const char *nome, double l, double t, double w, double h, double espessura,
-                              engine::LineEdge borda = engine::LineEdge::Left)
+                                       engine::LineEdge borda = engine::LineEdge::Left)
 {
     ElementoTabela r{nome, Tipo::Regua, l, t, w, h};
     r.espessura = espessura;
