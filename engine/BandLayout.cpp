@@ -232,9 +232,14 @@ QString Generator::textOf(const Element &e) const
                                                             : s.displayFormat);
         return {};
     }
-    default:
+    case ElementKind::Image:
+    case ElementKind::Shape:
+    case ElementKind::Line:
+    case ElementKind::Region:
+    case ElementKind::SubReport:
         return {};
     }
+    return {};
 }
 
 int Generator::addText(Block &b, const Element &e, const Font &font, const QString &text, QRectF box, Align align,
@@ -414,8 +419,12 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
             pl.content.atoms.emplace_back(0, pl.height);
         break;
     }
-    default:
-        break;
+    case ElementKind::Image:
+    case ElementKind::Shape:
+    case ElementKind::Line:
+    case ElementKind::Calc:
+    case ElementKind::SystemVariable:
+        break; // their design height is their height
     }
     pl.busy = false;
     pl.done = true;
@@ -424,171 +433,177 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
 void Generator::buildElement(Placed &pl, double originX, double finalHeight, bool parentGrew, Block &out)
 {
     const Element &e = *pl.element;
-    Block &c = out;
-    const double y0 = pl.top;
-    const int element = m_context.elementIndex(&e);
-    const double x = originX + sane(e.left, -kMaxSize, kMaxSize);
     // Stretching with the parent keeps the design height (within the parent)
     // until the parent grows; then the element reaches the parent's bottom.
     const double toBottom = std::max(0.0, finalHeight - pl.top);
-    const double h = !e.stretchWithParent ? pl.height : parentGrew ? toBottom : std::min(pl.height, toBottom);
-    const double w = sane(e.width, 0, kMaxSize);
-    const quint8 reprint = e.reprintOnOverflow ? Reprint : 0;
-    const size_t before = c.items.size();
-    struct RecordReprint {
-        Block &c;
-        size_t before;
-        bool on;
-        ~RecordReprint()
-        {
-            if (on)
-                for (size_t i = before; i < c.items.size(); ++i)
-                    if (c.flags[i] & Reprint)
-                        c.reprintTops.emplace_back(int(i), 0.0);
-        }
-    } record{c, before, reprint != 0};
-    // A text's fill sits under its glyphs and moves with them.
-    auto addBackground = [&](const QColor &background) {
-        if (!background.isValid())
-            return;
-        Primitive p;
-        p.kind = PrimitiveKind::Rect;
-        p.box = QRectF(x, y0, w, h);
-        p.fill = background.rgba();
-        p.element = element;
-        c.items.push_back(p);
-        c.flags.push_back(Atom | Clip | reprint);
-    };
+    Cell cell;
+    cell.x = originX + sane(e.left, -kMaxSize, kMaxSize);
+    cell.y = pl.top;
+    cell.w = sane(e.width, 0, kMaxSize);
+    cell.h = !e.stretchWithParent ? pl.height : parentGrew ? toBottom : std::min(pl.height, toBottom);
+    cell.element = m_context.elementIndex(&e);
+    cell.reprint = e.reprintOnOverflow ? Reprint : 0;
+    const size_t before = out.items.size();
     switch (e.kind()) {
     case ElementKind::Label: {
         const auto &l = static_cast<const Label &>(e);
-        addBackground(l.background);
-        addText(c, l, l.font, l.caption, QRectF(x, y0, w, h), l.alignment, l.autoSize, l.wordWrap,
-                Atom | reprint, false);
+        addBackground(out, cell, l.background);
+        addText(out, l, l.font, l.caption, cell.box(), l.alignment, l.autoSize, l.wordWrap, Atom | cell.reprint,
+                false);
         break;
     }
     case ElementKind::DataText: {
         const auto &t = static_cast<const DataText &>(e);
-        addBackground(t.background);
-        addText(c, t, t.font, textOf(t), QRectF(x, y0, w, h), t.alignment, t.autoSize, t.wordWrap,
-                Atom | reprint);
+        addBackground(out, cell, t.background);
+        addText(out, t, t.font, textOf(t), cell.box(), t.alignment, t.autoSize, t.wordWrap, Atom | cell.reprint);
         break;
     }
     case ElementKind::Calc: {
         const auto &t = static_cast<const Calc &>(e);
-        addText(c, t, t.font, textOf(t), QRectF(x, y0, w, h), t.alignment, t.autoSize, false, Atom | reprint);
+        addText(out, t, t.font, textOf(t), cell.box(), t.alignment, t.autoSize, false, Atom | cell.reprint);
         break;
     }
-    case ElementKind::SystemVariable: {
-        const auto &s = static_cast<const SystemVariable &>(e);
-        if (s.variable == SystemVariableKind::PageNumber || s.variable == SystemVariableKind::PageNofM) {
-            // Filled in once the page count is known.
-            auto &shaper = TextShaper::instance();
-            Primitive p;
-            p.kind = PrimitiveKind::Text;
-            p.align = s.alignment;
-            p.face = quint16(shaper.faceFor(s.font));
-            p.fontSize = float(s.font.pointSize);
-            p.color = s.font.color.rgba();
-            p.element = element;
-            p.box = QRectF(x, y0, w, h);
-            p.originX = float(x);
-            p.baseline = float(y0 + shaper.ascent(p.face) * s.font.pointSize * kMmPerPoint);
-            c.pending.push_back({int(c.items.size()), s.variable});
-            c.items.push_back(p);
-            c.flags.push_back(Atom | reprint);
-        } else {
-            addText(c, s, s.font, textOf(s), QRectF(x, y0, w, h), s.alignment, s.autoSize, false,
-                    Atom | reprint);
-        }
+    case ElementKind::SystemVariable:
+        buildSystemVariable(static_cast<const SystemVariable &>(e), cell, out);
         break;
-    }
-    case ElementKind::Shape: {
-        const auto &s = static_cast<const Shape &>(e);
-        Primitive p;
-        p.kind = PrimitiveKind::Rect;
-        p.box = QRectF(x, y0, w, h);
-        p.fill = s.fill.isValid() ? s.fill.rgba() : 0;
-        p.border = s.border;
-        p.color = s.borderColor.rgba();
-        p.weight = float(s.borderWeight);
-        p.element = element;
-        c.items.push_back(p);
-        // A box cut across two pages prints as a sliver and a heavy double
-        // rule: it moves whole unless it is taller than a page.
-        c.flags.push_back(Atom | Clip | reprint);
+    case ElementKind::Shape:
+        buildShape(static_cast<const Shape &>(e), cell, out);
         break;
-    }
-    case ElementKind::Line: {
-        const auto &l = static_cast<const Line &>(e);
-        Primitive p;
-        p.kind = PrimitiveKind::Line;
-        p.color = l.color.rgba();
-        p.weight = float(l.weight);
-        p.element = element;
-        if (l.orientation == LineOrientation::Vertical) {
-            const double lx = l.edge == LineEdge::Right ? x + w : x;
-            p.box = QRectF(QPointF(lx, y0), QPointF(lx, y0 + h));
-        } else {
-            const double ly = l.edge == LineEdge::Bottom ? y0 + h : y0;
-            p.box = QRectF(QPointF(x, ly), QPointF(x + w, ly));
-        }
-        c.items.push_back(p);
-        c.flags.push_back(Clip | reprint);
+    case ElementKind::Line:
+        buildLine(static_cast<const Line &>(e), cell, out);
         break;
-    }
-    case ElementKind::Image: {
-        const auto &im = static_cast<const Image &>(e);
-        if (im.picture.isNull() || w <= 0 || h <= 0)
-            break;
-        QRectF target(x, y0, w, h);
-        const QSizeF px = im.picture.size();
-        if (im.stretch && im.keepAspect) {
-            const double s = std::min(target.width() / px.width(), target.height() / px.height());
-            const QSizeF size(px.width() * s, px.height() * s);
-            target = QRectF(im.center ? x + (w - size.width()) / 2 : x,
-                            y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
-        } else if (!im.stretch) {
-            const double dpmX = im.picture.dotsPerMeterX() > 0 ? im.picture.dotsPerMeterX() : 96 / 0.0254;
-            const double dpmY = im.picture.dotsPerMeterY() > 0 ? im.picture.dotsPerMeterY() : 96 / 0.0254;
-            const QSizeF size(px.width() / dpmX * 1000, px.height() / dpmY * 1000);
-            target = QRectF(im.center ? x + (w - size.width()) / 2 : x,
-                            y0 + (im.center ? (h - size.height()) / 2 : 0), size.width(), size.height());
-        }
-        Primitive p;
-        p.kind = PrimitiveKind::Image;
-        p.box = target;
-        p.image = m_context.imageIndex(im.picture);
-        p.element = element;
-        c.items.push_back(p);
-        c.flags.push_back(Atom | reprint);
+    case ElementKind::Image:
+        buildImage(static_cast<const Image &>(e), cell, out);
         break;
-    }
-    case ElementKind::Region: {
-        const auto &r = static_cast<const Region &>(e);
-        if (r.border) {
-            Primitive p;
-            p.kind = PrimitiveKind::Rect;
-            p.box = QRectF(x, y0, w, h);
-            p.border = true;
-            p.color = r.borderColor.rgba();
-            p.weight = float(r.borderWeight);
-            p.element = element;
-            c.items.push_back(p);
-            c.flags.push_back(Clip);
-        }
-        appendContent(c, pl.content, y0, false);
+    case ElementKind::Region:
+        buildRegion(static_cast<const Region &>(e), pl.content, cell, out);
         break;
-    }
     case ElementKind::Memo:
-        appendContent(c, pl.content, y0, true);
+        appendContent(out, pl.content, cell.y, true);
         break;
     case ElementKind::SubReport:
-        appendContent(c, pl.content, y0, false);
-        break;
-    default:
+        appendContent(out, pl.content, cell.y, false);
         break;
     }
+    if (cell.reprint)
+        for (size_t i = before; i < out.items.size(); ++i)
+            if (out.flags[i] & Reprint)
+                out.reprintTops.emplace_back(int(i), 0.0);
+}
+
+// A text's fill sits under its glyphs and moves with them.
+void Generator::addBackground(Block &out, const Cell &cell, const QColor &background)
+{
+    if (!background.isValid())
+        return;
+    Primitive p;
+    p.kind = PrimitiveKind::Rect;
+    p.box = cell.box();
+    p.fill = background.rgba();
+    p.element = cell.element;
+    out.items.push_back(p);
+    out.flags.push_back(Atom | Clip | cell.reprint);
+}
+
+void Generator::buildSystemVariable(const SystemVariable &s, const Cell &cell, Block &out)
+{
+    if (s.variable != SystemVariableKind::PageNumber && s.variable != SystemVariableKind::PageNofM) {
+        addText(out, s, s.font, textOf(s), cell.box(), s.alignment, s.autoSize, false, Atom | cell.reprint);
+        return;
+    }
+    // Filled in once the page count is known.
+    auto &shaper = TextShaper::instance();
+    Primitive p;
+    p.kind = PrimitiveKind::Text;
+    p.align = s.alignment;
+    p.face = quint16(shaper.faceFor(s.font));
+    p.fontSize = float(s.font.pointSize);
+    p.color = s.font.color.rgba();
+    p.element = cell.element;
+    p.box = cell.box();
+    p.originX = float(cell.x);
+    p.baseline = float(cell.y + shaper.ascent(p.face) * s.font.pointSize * kMmPerPoint);
+    out.pending.push_back({int(out.items.size()), s.variable});
+    out.items.push_back(p);
+    out.flags.push_back(Atom | cell.reprint);
+}
+
+void Generator::buildShape(const Shape &s, const Cell &cell, Block &out)
+{
+    Primitive p;
+    p.kind = PrimitiveKind::Rect;
+    p.box = cell.box();
+    p.fill = s.fill.isValid() ? s.fill.rgba() : 0;
+    p.border = s.border;
+    p.color = s.borderColor.rgba();
+    p.weight = float(s.borderWeight);
+    p.element = cell.element;
+    out.items.push_back(p);
+    // A box cut across two pages prints as a sliver and a heavy double
+    // rule: it moves whole unless it is taller than a page.
+    out.flags.push_back(Atom | Clip | cell.reprint);
+}
+
+void Generator::buildLine(const Line &l, const Cell &cell, Block &out)
+{
+    Primitive p;
+    p.kind = PrimitiveKind::Line;
+    p.color = l.color.rgba();
+    p.weight = float(l.weight);
+    p.element = cell.element;
+    if (l.orientation == LineOrientation::Vertical) {
+        const double lx = l.edge == LineEdge::Right ? cell.x + cell.w : cell.x;
+        p.box = QRectF(QPointF(lx, cell.y), QPointF(lx, cell.y + cell.h));
+    } else {
+        const double ly = l.edge == LineEdge::Bottom ? cell.y + cell.h : cell.y;
+        p.box = QRectF(QPointF(cell.x, ly), QPointF(cell.x + cell.w, ly));
+    }
+    out.items.push_back(p);
+    out.flags.push_back(Clip | cell.reprint);
+}
+
+void Generator::buildImage(const Image &im, const Cell &cell, Block &out)
+{
+    const double x = cell.x, y0 = cell.y, w = cell.w, h = cell.h;
+    if (im.picture.isNull() || w <= 0 || h <= 0)
+        return;
+    QRectF target = cell.box();
+    const QSizeF px = im.picture.size();
+    if (im.stretch && im.keepAspect) {
+        const double s = std::min(target.width() / px.width(), target.height() / px.height());
+        const QSizeF size(px.width() * s, px.height() * s);
+        target = QRectF(im.center ? x + (w - size.width()) / 2 : x, y0 + (im.center ? (h - size.height()) / 2 : 0),
+                        size.width(), size.height());
+    } else if (!im.stretch) {
+        const double dpmX = im.picture.dotsPerMeterX() > 0 ? im.picture.dotsPerMeterX() : 96 / 0.0254;
+        const double dpmY = im.picture.dotsPerMeterY() > 0 ? im.picture.dotsPerMeterY() : 96 / 0.0254;
+        const QSizeF size(px.width() / dpmX * 1000, px.height() / dpmY * 1000);
+        target = QRectF(im.center ? x + (w - size.width()) / 2 : x, y0 + (im.center ? (h - size.height()) / 2 : 0),
+                        size.width(), size.height());
+    }
+    Primitive p;
+    p.kind = PrimitiveKind::Image;
+    p.box = target;
+    p.image = m_context.imageIndex(im.picture);
+    p.element = cell.element;
+    out.items.push_back(p);
+    out.flags.push_back(Atom | cell.reprint);
+}
+
+void Generator::buildRegion(const Region &r, const Block &content, const Cell &cell, Block &out)
+{
+    if (r.border) {
+        Primitive p;
+        p.kind = PrimitiveKind::Rect;
+        p.box = cell.box();
+        p.border = true;
+        p.color = r.borderColor.rgba();
+        p.weight = float(r.borderWeight);
+        p.element = cell.element;
+        out.items.push_back(p);
+        out.flags.push_back(Clip);
+    }
+    appendContent(out, content, cell.y, false);
 }
 
 double Generator::layoutContainer(const ElementContainer &container, double originX, double designHeight,

@@ -76,6 +76,20 @@ private:
                            Block &out);
     void measure(std::vector<Placed> &placed, size_t i, double originX);
     void buildElement(Placed &pl, double originX, double finalHeight, bool parentGrew, Block &out);
+    // Where a placed element lands in its block and whether it prints again on
+    // a continuation.
+    struct Cell {
+        double x = 0, y = 0, w = 0, h = 0;
+        int element = 0;
+        quint8 reprint = 0;
+        QRectF box() const { return QRectF(x, y, w, h); }
+    };
+    void addBackground(Block &out, const Cell &cell, const QColor &background);
+    void buildSystemVariable(const SystemVariable &s, const Cell &cell, Block &out);
+    void buildShape(const Shape &s, const Cell &cell, Block &out);
+    void buildLine(const Line &l, const Cell &cell, Block &out);
+    void buildImage(const Image &im, const Cell &cell, Block &out);
+    void buildRegion(const Region &r, const Block &content, const Cell &cell, Block &out);
     QString textOf(const Element &e) const;
     // Returns the number of lines laid out (0 for an empty text).
     // A caption wider than its box (by the metrics, a hair) prints whole; a
@@ -130,8 +144,10 @@ public:
                 m_keep.pop_back();
             }
             break;
-        default:
-            break;
+        case Out::GroupOpen:
+        case Out::GroupClose:
+        case Out::PageBreak:
+            break; // a child report has no pages and repeats no headers
         }
     }
 

@@ -227,8 +227,9 @@ void PageLayout::handle(Out &o)
         if (m_open && m_bodyContent)
             closePage();
         break;
-    default:
-        break;
+    case Out::KeepStart:
+    case Out::KeepEnd:
+        break; // held or skipped by put() and process() before they get here
     }
 }
 

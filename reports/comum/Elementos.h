@@ -1,10 +1,21 @@
 #pragma once
-// Short builders for the elements of a report definition, so that a band reads as
-// its layout table: name, left, top, width, height, then content and font.
+// The one builder of the reports' definitions: short calls, so that a band reads
+// as its layout table (name, left, top, width, height in millimetres, then
+// content, font and alignment), and the formats and colours every report uses.
 
 #include "ReportDefinition.h"
 
+#include <QColor>
+#include <QString>
+
 namespace relatorios {
+
+inline const QString kFormatoPeso = QStringLiteral("#,0.000;-#,0.000");
+inline const QString kFormatoContagem = QStringLiteral("#,0;-#,0");
+inline const QString kFormatoData = QStringLiteral("dd/mm/yyyy");
+inline const QColor kCinzaClaro{0xEE, 0xEE, 0xEE}; // behind the report code
+inline const QColor kCinzaFaixa{0xEF, 0xEF, 0xEF}; // title strips
+inline const QColor kPrata{0xC0, 0xC0, 0xC0};
 
 inline engine::Label *label(engine::ElementContainer &c, const QString &name, double l, double t, double w,
                             double h, const QString &caption, const engine::Font &font,
@@ -62,6 +73,16 @@ inline engine::Line *linha(engine::ElementContainer &c, const QString &name, dou
                            double h = 0, double weight = 0.75)
 {
     auto *e = c.add<engine::Line>(name, l, t, w, h);
+    e->weight = weight;
+    return e;
+}
+
+// A vertical rule; `edge` says which side of its box it runs along.
+inline engine::Line *regua(engine::ElementContainer &c, const QString &name, double l, double t, double w, double h,
+                           double weight, engine::LineEdge edge = engine::LineEdge::Left)
+{
+    auto *e = c.add<engine::Line>(name, l, t, w, h);
+    e->setVertical(edge);
     e->weight = weight;
     return e;
 }

@@ -38,9 +38,9 @@ ExecucaoR13::ExecucaoR13(Versao versao)
 {
     Q_Relatorio.setSql(versao == Versao::V6 ? InstrucaoRelatorioV6() : InstrucaoRelatorio());
     Q_Legenda.setSql(InstrucaoLegenda());
-    MontaRelatorio(ppRelatorio, versao);
+    elementos = MontaRelatorio(ppRelatorio, versao);
     ppRelatorio.source = &m_fonteRelatorio;
-    Legenda(ppRelatorio).source = &m_fonteLegenda;
+    Legenda(elementos).source = &m_fonteLegenda;
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     ppRelatorio.pageHeader.beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     ppRelatorio.summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
@@ -89,7 +89,7 @@ void ExecucaoR13::Prepara(const FiltrosR13 &filtros)
         referencia_rastreabilidade = 0;
     }
 
-    AjustaColunaCamara(ppRelatorio, filtros.exibeCamara);
+    AjustaColunaCamara(elementos, filtros.exibeCamara);
     m_fonteRelatorio.fecha();
     Q_Legenda.close();
     bindRelatorio();
@@ -151,11 +151,11 @@ void ExecucaoR13::leDataEmissao()
 
 void ExecucaoR13::ppRelatorioBeforePrint()
 {
-    relatorios::CarregaLogotipoUmaVez(ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1")));
-    ppRelatorio.get<engine::Label>(QStringLiteral("ppLblOrdemProducao")).caption = listaOPFiltro;
-    AjustaColunasPesoHorario(ppRelatorio, m_filtros.exibePeso, m_filtros.exibeHorario);
+    relatorios::CarregaLogotipoUmaVez(*elementos.logo);
+    elementos.ordemProducao->caption = listaOPFiltro;
+    AjustaColunasPesoHorario(elementos, m_filtros.exibePeso, m_filtros.exibeHorario);
     if (m_versao == Versao::V7)
-        AjustaObservacao(ppRelatorio, m_filtros.observacao);
+        AjustaObservacao(elementos, m_filtros.observacao);
 }
 
 void ExecucaoR13::ppHeaderBand1BeforePrint()
@@ -171,12 +171,12 @@ void ExecucaoR13::ppHeaderBand1BeforePrint()
     c.filtraDataDesossa = f.filtraDataDesossa;
     c.desossaInicial = f.desossaInicial;
     c.desossaFinal = f.desossaFinal;
-    PreencheCabecalho(ppRelatorio, c);
+    PreencheCabecalho(elementos, c);
 }
 
 void ExecucaoR13::ppSummaryBand1BeforePrint()
 {
-    auto &legenda = ppRelatorio.get<engine::SubReport>(QStringLiteral("ppSubReport1"));
+    engine::SubReport &legenda = *elementos.subLegenda;
     // Without the option the legend is neither queried nor printed.
     if (!m_filtros.exibeLegenda) {
         legenda.visible = false;

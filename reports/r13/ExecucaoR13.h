@@ -7,6 +7,7 @@
 
 #include "FiltrosR13.h"
 #include "reports/comum/ExecucaoRelatorio.h"
+#include "RelatorioMapeamentoDesossa.h"
 #include "reports/comum/FonteDataSet.h"
 #include "reports/comum/FonteInstrucao.h"
 #include "ReportDefinition.h"
@@ -58,6 +59,7 @@ public:
     relatorios::FonteInstrucao &linhas() { return m_fonteRelatorio; }
     data::DataSet &cdsLegenda() { return Q_Legenda.dataSet(); }
     engine::Report ppRelatorio;
+    ElementosR13 elementos; // of ppRelatorio, resolved when it is built
 
     // State of the last run.
     bool ImprimiDataEmissao = false;

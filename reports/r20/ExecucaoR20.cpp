@@ -83,13 +83,13 @@ ExecucaoR20::ExecucaoR20()
     defineTiposData(Q_RelEntradas, {"DATA_ABATE", "DATA_PRODUCAO"});
     defineTiposData(Q_RelEntrTotalPorHabilit, {"DATA_ABATE", "DATA_PRODUCAO"});
 
-    MontaRelatorio(ppRelatorio);
+    elementos = MontaRelatorio(ppRelatorio);
     ppRelatorio.source = &m_fonteRelatorio;
-    SubRelEntradas(ppRelatorio).source = &m_fonteEntradas;
-    SubRelEntrTotalPorHabilit(ppRelatorio).source = &m_fonteEntradasPorHabilitacao;
+    SubRelEntradas(elementos).source = &m_fonteEntradas;
+    SubRelEntrTotalPorHabilit(elementos).source = &m_fonteEntradasPorHabilitacao;
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     ppRelatorio.group(QStringLiteral("ppGroup3"))->beforeGenerate = [this] { ppGroupHeaderBand3BeforeGenerate(); };
-    SubRelEntradas(ppRelatorio).detail.beforePrint = [this] { ppDetailBand2BeforePrint(); };
+    SubRelEntradas(elementos).detail.beforePrint = [this] { ppDetailBand2BeforePrint(); };
 }
 
 void ExecucaoR20::Prepara(const FiltrosR20 &filtros)
@@ -253,9 +253,9 @@ void ExecucaoR20::AbreEntradas(data::Query &q, double op, const QDate &dataProdu
 
 void ExecucaoR20::ppRelatorioBeforePrint()
 {
-    relatorios::CarregaLogotipoUmaVez(ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1")));
-    PreencheFiltros(ppRelatorio, m_filtros, ImprimiDataEmissao);
-    EscolheSubRelatorio(ppRelatorio, m_filtros.agruparPorHabilitacao);
+    relatorios::CarregaLogotipoUmaVez(*elementos.logo);
+    PreencheFiltros(elementos, m_filtros, ImprimiDataEmissao);
+    EscolheSubRelatorio(elementos, m_filtros.agruparPorHabilitacao);
 }
 
 void ExecucaoR20::ppGroupHeaderBand3BeforeGenerate()
@@ -266,7 +266,7 @@ void ExecucaoR20::ppGroupHeaderBand3BeforeGenerate()
 
 void ExecucaoR20::ppDetailBand2BeforePrint()
 {
-    AjustaFonteDescricao(ppRelatorio, SubRelEntradas(ppRelatorio).value(QStringLiteral("DESCRICAO")).toString());
+    AjustaFonteDescricao(elementos, SubRelEntradas(elementos).value(QStringLiteral("DESCRICAO")).toString());
 }
 
 } // namespace r20

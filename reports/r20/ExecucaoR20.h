@@ -12,6 +12,7 @@
 // statements for every OP with the section's OP and production date.
 
 #include "FiltrosR20.h"
+#include "RelatorioR20.h"
 #include "ReportDefinition.h"
 #include "data/Query.h"
 #include "reports/comum/ExecucaoRelatorio.h"
@@ -54,6 +55,7 @@ public:
     void fecha() override { m_fonteRelatorio.fecha(); }
 
     engine::Report ppRelatorio;
+    ElementosR20 elementos; // of ppRelatorio, resolved when it is built
     data::Query Q_Relatorio;
     // The report's rows, read forward from Q_Relatorio.
     relatorios::FonteInstrucao &linhas() { return m_fonteRelatorio; }

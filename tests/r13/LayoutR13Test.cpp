@@ -2,11 +2,16 @@
 // weight/time layouts, checked against the positions of the layout tables.
 
 #include "RelatorioMapeamentoDesossa.h"
+#include "reports/comum/TabelaLayout.h"
 #include "Layout.h"
 #include "MemoryRowSource.h"
 #include "PageModel.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <tuple>
 
 using namespace engine;
 
@@ -58,14 +63,14 @@ const std::vector<Esperado> kCamaraOculta = {
 TEST(LayoutR13, ColunaCamaraDesligadaEReligada)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
     confere(pp, kCamaraVisivel, "design");
-    r13::AjustaColunaCamara(pp, false);
+    r13::AjustaColunaCamara(el, false);
     confere(pp, kCamaraOculta, "sem camara");
     // The SISBOV column ends where the weight column starts.
     EXPECT_NEAR(pp.get<Element>("ppRetSisbov").right(), 76.20, 0.006);
     // Hiding twice computes from the packed positions: still the same result.
-    r13::AjustaColunaCamara(pp, true);
+    r13::AjustaColunaCamara(el, true);
     confere(pp, kCamaraVisivel, "religada");
 }
 
@@ -114,12 +119,12 @@ TEST(LayoutR13, QuatroLayoutsDePesoEHorario)
           {"ppedtConformePara", 104.18, 91.88}, {"pprecPeso", -1, 0}, {"pplblKgGeral", -1, 0}}},
     };
     Report pp;
-    r13::MontaRelatorio(pp);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
     // Every layout from every other one: nothing of the previous layout leaks.
     for (const CasoLayout &antes : casos) {
         for (const CasoLayout &c : casos) {
-            r13::AjustaColunasPesoHorario(pp, antes.peso, antes.horario);
-            r13::AjustaColunasPesoHorario(pp, c.peso, c.horario);
+            r13::AjustaColunasPesoHorario(el, antes.peso, antes.horario);
+            r13::AjustaColunasPesoHorario(el, c.peso, c.horario);
             confere(pp, c.esperado, c.nome);
         }
     }
@@ -128,9 +133,9 @@ TEST(LayoutR13, QuatroLayoutsDePesoEHorario)
 TEST(LayoutR13, LegendaLargurasPeloPeso)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
-    Report &leg = r13::Legenda(pp);
-    r13::AjustaColunasPesoHorario(pp, false, true);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
+    Report &leg = r13::Legenda(el);
+    r13::AjustaColunasPesoHorario(el, false, true);
     confere(leg,
             {{"ppreclblPecaTraseiro", 83.08, 28.84}, {"pprecedtPecaTraseiro", 83.08, 28.84},
              {"pprecedtPecaTraseiroTotal", 83.08, 28.84}, {"pplblPecaTraseiro", 83.87, 26.72},
@@ -143,7 +148,7 @@ TEST(LayoutR13, LegendaLargurasPeloPeso)
              {"ppreclblPesoTraseiro", -1, 0}, {"pplblPesoDianteiro", -1, 0}, {"ppedtPesoAgulha", -1, 0},
              {"ppedtPesoGeralTotal", -1, 0}, {"pprecedtPesoGeral", -1, 0}},
             "sem peso");
-    r13::AjustaColunasPesoHorario(pp, true, true);
+    r13::AjustaColunasPesoHorario(el, true, true);
     confere(leg,
             {{"ppreclblPecaTraseiro", 83.08, 12.44}, {"pprecedtPecaTraseiro", 83.08, 12.17},
              {"ppreclblPecaDianteiro", 111.65, 12.17}, {"pprecedtPecaDianteiro", 111.65, 12.44},
@@ -163,7 +168,7 @@ TEST(LayoutR13, CabecalhoDataHoraSemMeiaNoite)
 TEST(LayoutR13, FiltrosDoCabecalho)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
     r13::FiltrosCabecalho f;
     f.familia = "<Todas>";
     f.habilitacao = "UE - União Europeia";
@@ -172,7 +177,7 @@ TEST(LayoutR13, FiltrosDoCabecalho)
     f.dataAbateFinal = QDate(2026, 1, 6);
     f.filtraDataDesossa = false;
     f.desossaInicial = QDateTime(QDate(2026, 1, 7), QTime(0, 0));
-    r13::PreencheCabecalho(pp, f);
+    r13::PreencheCabecalho(el, f);
     EXPECT_EQ(pp.get<Label>("ppLbFamilia").caption, "<Todas>");
     EXPECT_EQ(pp.get<Label>("ppLbProcedencia").caption, "UE - União Europeia");
     EXPECT_EQ(pp.get<Label>("ppLblDataAbate").caption, "05/01/2026");
@@ -187,7 +192,7 @@ TEST(LayoutR13, FiltrosDoCabecalho)
     f.filtraDataDesossa = true;
     f.desossaFinal = QDateTime(QDate(2026, 1, 7), QTime(18, 30, 5));
     f.imprimeDataEmissao = true;
-    r13::PreencheCabecalho(pp, f);
+    r13::PreencheCabecalho(el, f);
     EXPECT_EQ(pp.get<Label>("ppLblDataAbate").caption, "");
     EXPECT_FALSE(pp.get<Label>("ppLabel18").visible);
     EXPECT_TRUE(pp.get<Label>("ppLabel6").visible);
@@ -199,10 +204,10 @@ TEST(LayoutR13, FiltrosDoCabecalho)
 TEST(LayoutR13, ObservacaoEmBrancoNaoImprime)
 {
     Report pp;
-    r13::MontaRelatorio(pp);
-    r13::AjustaObservacao(pp, "  \n\r\n ");
+    const r13::ElementosR13 el = r13::MontaRelatorio(pp);
+    r13::AjustaObservacao(el, "  \n\r\n ");
     EXPECT_FALSE(pp.get<Element>("ppRegionObservacao").visible);
-    r13::AjustaObservacao(pp, "Linha 1\n\nLinha 3");
+    r13::AjustaObservacao(el, "Linha 1\n\nLinha 3");
     EXPECT_TRUE(pp.get<Element>("ppRegionObservacao").visible);
     EXPECT_EQ(pp.get<Memo>("ppMemoObservacao").text, "Linha 1\n\nLinha 3");
 }
@@ -279,4 +284,100 @@ TEST(LayoutR13, VersaoSeisSemObservacaoEDestinosInteirosNaPagina)
     EXPECT_TRUE(partida7) << "the fixture no longer reaches a page's end mid-row";
     EXPECT_EQ(total6, porLinha * 120);
     EXPECT_EQ(total7, porLinha * 120);
+}
+
+// The handles are resolved while the definition is built: a name that is not
+// there, or an element of another type, fails at once and names the element.
+TEST(LayoutR13, ReferenciaErradaFalhaAoMontar)
+{
+    Report pp;
+    const r13::ElementosR13 v7 = r13::MontaRelatorio(pp, r13::Versao::V7);
+    EXPECT_EQ(&*v7.ordemProducao, &pp.get<Label>("ppLblOrdemProducao"));
+    EXPECT_TRUE(v7.observacao);
+    Report v6pp;
+    EXPECT_FALSE(r13::MontaRelatorio(v6pp, r13::Versao::V6).observacao);
+
+    const auto mensagem = [](const std::function<void()> &f) -> std::string {
+        try {
+            f();
+        } catch (const std::invalid_argument &e) {
+            return e.what();
+        }
+        return "sem erro";
+    };
+    EXPECT_NE(mensagem([&] { relatorios::Ref<Label>(pp, "ppLblOrdemProducau"); }).find("ppLblOrdemProducau"),
+              std::string::npos);
+    EXPECT_NE(mensagem([&] { relatorios::Ref<Memo>(pp, "ppLblOrdemProducao"); }).find("ppLblOrdemProducao"),
+              std::string::npos);
+    EXPECT_NE(mensagem([&] { relatorios::resolve<Element>(pp, {"ppImage1", "ppImagem1"}); }).find("ppImagem1"),
+              std::string::npos);
+}
+
+// The shared loop builds each row as the element its kind names, in the
+// table's order, with every column and flag of the row carried over.
+TEST(TabelaLayout, CadaLinhaViraOElementoDoSeuTipo)
+{
+    using namespace relatorios;
+    static constexpr Fonte f{9, true, true};
+    static constexpr ElementoTabela tabela[] = {
+        rotulo("r", 1.5, 2.5, 3.5, 4.5, "Título", f, Align::Right),
+        rotuloAuto("ra", 1, 2, 3, nullptr, f),
+        texto("t", 1, 2, 3, 4, "PESO", f, Align::Center, Formato::Peso).com(ZeroEmBranco | Reimprime),
+        memo("m", 1, 2, 3, 4, "DESCRICAO", f),
+        soma("s", 1, 2, 3, 4, "PESO", f, Align::Right, Formato::Contagem),
+        conta("c", 1, 2, 3, 4, "SEQ", f, Align::Right, Formato::Inteiro),
+        forma("f", 0, 0, 10, 5, Cor::Nenhuma, false),
+        traco("l", 0, 1, 10, 0, 1.5),
+        reguaVertical("v", 7, 0, 0.25, 3, 0.5, LineEdge::Right).com(EsticaComPai),
+    };
+    Report pp;
+    Group *g = pp.addGroup("g", "OP");
+    monta(pp.detail, tabela, g);
+
+    const auto &els = pp.detail.elements();
+    ASSERT_EQ(els.size(), std::size(tabela));
+    for (size_t i = 0; i < els.size(); ++i)
+        EXPECT_EQ(els[i]->name(), QString::fromUtf8(tabela[i].nome)) << i;
+
+    const auto &r = pp.get<Label>("r");
+    EXPECT_EQ(std::tuple(r.left, r.top, r.width, r.height), std::tuple(1.5, 2.5, 3.5, 4.5));
+    EXPECT_EQ(r.caption, QStringLiteral("Título"));
+    EXPECT_EQ(std::tuple(r.font.pointSize, r.font.bold, r.font.italic), std::tuple(9.0, true, true));
+    EXPECT_EQ(r.alignment, Align::Right);
+    EXPECT_FALSE(r.autoSize);
+    const auto &ra = pp.get<Label>("ra");
+    EXPECT_TRUE(ra.autoSize);
+    EXPECT_TRUE(ra.caption.isNull());
+    EXPECT_EQ(ra.width, 0);
+
+    const auto &t = pp.get<DataText>("t");
+    EXPECT_EQ(t.field, QStringLiteral("PESO"));
+    EXPECT_EQ(t.displayFormat, kFormatoPeso);
+    EXPECT_TRUE(t.blankWhenZero);
+    EXPECT_TRUE(t.reprintOnOverflow);
+    EXPECT_FALSE(t.stretchWithParent);
+    const auto &m = pp.get<Memo>("m");
+    EXPECT_TRUE(m.wordWrap && m.stretch);
+
+    const auto &s = pp.get<Calc>("s");
+    EXPECT_EQ(s.calc, CalcKind::Sum);
+    EXPECT_EQ(s.resetGroup, g);
+    EXPECT_EQ(s.displayFormat, kFormatoContagem);
+    EXPECT_FALSE(s.blankWhenZero);
+    const auto &c = pp.get<Calc>("c");
+    EXPECT_EQ(c.calc, CalcKind::Count);
+    EXPECT_EQ(c.displayFormat, QStringLiteral("0"));
+
+    const auto &fo = pp.get<Shape>("f");
+    EXPECT_FALSE(fo.fill.isValid());
+    EXPECT_FALSE(fo.border);
+    const auto &l = pp.get<Line>("l");
+    EXPECT_EQ(l.orientation, LineOrientation::Horizontal);
+    EXPECT_EQ(l.weight, 1.5);
+    const auto &v = pp.get<Line>("v");
+    EXPECT_EQ(v.orientation, LineOrientation::Vertical);
+    EXPECT_EQ(v.edge, LineEdge::Right);
+    EXPECT_EQ(v.weight, 0.5);
+    EXPECT_TRUE(v.stretchWithParent);
+    EXPECT_FALSE(v.reprintOnOverflow);
 }

@@ -35,15 +35,16 @@ const QStringList kCamposLegenda = {"DESCRICAO_DESTINO", "QUANTIDADE_TRASEIRO", 
 // generator: a few rows with many destinations, two inspection numbers.
 struct Fixtura {
     Report pp;
+    r13::ElementosR13 el;
     MemoryRowSource linhas{kCampos};
     MemoryRowSource legenda{kCamposLegenda};
 
     explicit Fixtura(int quantas = 70)
     {
-        r13::MontaRelatorio(pp);
-        r13::AjustaColunaCamara(pp, true);
-        r13::AjustaColunasPesoHorario(pp, true, true);
-        r13::AjustaObservacao(pp, QStringLiteral("Conferido pela qualidade.\nLotes 12 e 13 com etiqueta refeita."));
+        el = r13::MontaRelatorio(pp);
+        r13::AjustaColunaCamara(el, true);
+        r13::AjustaColunasPesoHorario(el, true, true);
+        r13::AjustaObservacao(el, QStringLiteral("Conferido pela qualidade.\nLotes 12 e 13 com etiqueta refeita."));
         r13::FiltrosCabecalho f;
         f.imprimeDataEmissao = true;
         f.familia = QStringLiteral("<Todas>");
@@ -51,9 +52,9 @@ struct Fixtura {
         f.filtraDataAbate = true;
         f.dataAbate = QDate(2026, 12, 1);
         f.dataAbateFinal = QDate(2026, 12, 2);
-        r13::PreencheCabecalho(pp, f);
+        r13::PreencheCabecalho(el, f);
         pp.source = &linhas;
-        r13::Legenda(pp).source = &legenda;
+        r13::Legenda(el).source = &legenda;
 
         quint32 semente = 20261215;
         auto sorteio = [&](int n) {
@@ -177,7 +178,7 @@ TEST(PaginasR13, CelulasNoValorMaisLargoDaDemonstracao)
     f.filtraDataDesossa = true;
     f.desossaInicial = QDateTime(QDate(2026, 12, 1), QTime(6, 0, 0));
     f.desossaFinal = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59));
-    r13::PreencheCabecalho(fx.pp, f);
+    r13::PreencheCabecalho(fx.el, f);
     fx.pp.get<Label>("ppLblOrdemProducao").caption = QStringLiteral("5001, 5002, 5003, 5004, 5005, 5006, 5007");
     const PageModel m = fx.paginas();
 
@@ -265,14 +266,14 @@ TEST(PaginasR13, ValoresDeUmTrimestreCabemInteirosNaCelula)
     };
     for (r13::Versao versao : {r13::Versao::V7, r13::Versao::V6}) {
         Report pp;
-        r13::MontaRelatorio(pp, versao);
-        r13::AjustaColunasPesoHorario(pp, true, true); // the narrowest piece columns
+        const r13::ElementosR13 el = r13::MontaRelatorio(pp, versao);
+        r13::AjustaColunasPesoHorario(el, true, true); // the narrowest piece columns
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.celula);
             const QString nome = QString::fromLatin1(c.celula);
             Element *celula = pp.find<Element>(nome);
             if (!celula)
-                celula = &r13::Legenda(pp).get<Element>(nome);
+                celula = &r13::Legenda(el).get<Element>(nome);
             enginetest::expectWholeInCell(*celula, c.valor, c.texto);
         }
     }
@@ -324,7 +325,7 @@ TEST(PaginasR13, MolduraDaObservacaoSoCresceComOMemo)
         QStringList texto;
         for (int i = 1; i <= linhas; ++i)
             texto << QStringLiteral("Observação %1").arg(i);
-        r13::AjustaObservacao(fx.pp, texto.join(u'\n'));
+        r13::AjustaObservacao(fx.el, texto.join(u'\n'));
         const PageModel m = fx.paginas();
         const auto moldura = procura(m, "ppShape6");
         const auto memo = procura(m, "ppMemoObservacao");

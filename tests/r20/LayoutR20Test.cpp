@@ -26,20 +26,21 @@ struct Relatorio {
     MemoryRowSource porHabilitacao{kCamposEntradas};
     r20::FiltrosR20 filtros = r20::FiltrosIniciais(QDate(2026, 3, 10));
     QList<double> opsConsultadas;
+    r20::ElementosR20 el;
 
     Relatorio()
     {
-        r20::MontaRelatorio(pp);
+        el = r20::MontaRelatorio(pp);
         pp.source = &principal;
-        r20::SubRelEntradas(pp).source = &entradas;
-        r20::SubRelEntrTotalPorHabilit(pp).source = &porHabilitacao;
+        r20::SubRelEntradas(el).source = &entradas;
+        r20::SubRelEntrTotalPorHabilit(el).source = &porHabilitacao;
         pp.beforePrint = [this] {
-            r20::PreencheFiltros(pp, filtros, true);
-            r20::EscolheSubRelatorio(pp, filtros.agruparPorHabilitacao);
+            r20::PreencheFiltros(el, filtros, true);
+            r20::EscolheSubRelatorio(el, filtros.agruparPorHabilitacao);
         };
         pp.group("ppGroup3")->beforeGenerate = [this] { opsConsultadas << pp.value("OP").toDouble(); };
-        r20::SubRelEntradas(pp).detail.beforePrint = [this] {
-            r20::AjustaFonteDescricao(pp, r20::SubRelEntradas(pp).value("DESCRICAO").toString());
+        r20::SubRelEntradas(el).detail.beforePrint = [this] {
+            r20::AjustaFonteDescricao(el, r20::SubRelEntradas(el).value("DESCRICAO").toString());
         };
     }
     void saida(int op, int dia, int prioridade, const char *habilitacao, const char *destino, int produto,
@@ -283,14 +284,14 @@ TEST(LayoutR20, SemLinhasUmaPaginaEmBranco)
 TEST(LayoutR20, ValoresDeUmTrimestreCabemInteirosNaCelula)
 {
     Report pp;
-    r20::MontaRelatorio(pp);
+    const r20::ElementosR20 el = r20::MontaRelatorio(pp);
     struct Caso {
         Report *relatorio;
         const char *celula;
         double valor;
         const char *texto;
     };
-    Report *entradas = &r20::SubRelEntradas(pp), *porHabilitacao = &r20::SubRelEntrTotalPorHabilit(pp);
+    Report *entradas = &r20::SubRelEntradas(el), *porHabilitacao = &r20::SubRelEntrTotalPorHabilit(el);
     const Caso casos[] = {
         {&pp, "ppDBText5", 99999, "99.999"},
         {&pp, "ppDBText8", 99999, "99.999"},

@@ -75,7 +75,7 @@ TEST(LeituraXlsx, DevolveAsLinhasGravadas)
         cli::ArquivoSaida saida(destino);
         engine::DocumentMetadata m;
         m.fields = {{"relatorio", "r13v7"}, {"titulo", QString::fromUtf8("Mapeamento <versão> & \"7\"")}};
-        ASSERT_EQ(cli::GravaXlsx(f, kColunas, saida, [] {}, [&] { return m; }, 3), 4);
+        ASSERT_EQ(cli::GravaXlsx({{"Relatorio", &f, kColunas}}, saida, [] {}, [&] { return m; }, 3), 4);
         saida.commit();
         EXPECT_EQ(cli::LeituraXlsx(destino).propriedades(), m.fields);
     }
