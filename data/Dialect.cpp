@@ -99,6 +99,15 @@ QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &s
     }
 }
 
+std::function<void()> interrupter(const QSqlDatabase &connection)
+{
+    try {
+        return db::interrupter(connection);
+    } catch (const db::Error &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text)
 {
     bool ok = false;
@@ -130,6 +139,8 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &,
 }
 
 QStringList declaredColumnTypes(const QSqlDatabase &, const QString &) { return {}; }
+
+std::function<void()> interrupter(const QSqlDatabase &) { return {}; }
 
 QString runFailure(const QSqlDatabase &, const QSqlError &, const QString &text) { return text; }
 

@@ -187,6 +187,12 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
     }
 }
 
+std::function<void()> interrupter(const QSqlDatabase &connection)
+{
+    sqlite3 *h = handleOf(connection);
+    return [h] { sqlite3_interrupt(h); };
+}
+
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)
 {
     sqlite3 *h = handleOf(connection);
