@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "Relatorios.h"
 #include "Saida.h"
+#include "data/DonoGlobalLibrary.h"
 #include "data/Error.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
@@ -87,7 +88,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
                                 .arg(nomeCarimbo)
                                 .arg(kMaiorNome));
 
-    Sessao sessao;
+    UsoGlobalLibrary sessao;
     CapturaSinais sinais; // ends before the session, whose connection it stops
     LimpaTemporariosAntigos(QFileInfo(QFileInfo(destino).absoluteFilePath()).absolutePath());
     ArquivoSaida saida(destino);
@@ -97,8 +98,11 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     sinais.aoSinal([] { ConexaoPrincipal().interrupt(); });
     Andamento::confere();
     andamento.fase(QStringLiteral("Lendo linhas..."));
-    std::unique_ptr<RelatorioPreparado> relatorio = tipo->prepara(a);
+    std::unique_ptr<relatorios::ExecucaoRelatorio> relatorio = tipo->Prepara(a);
     Andamento::confere();
+    // The main table is the one the stamp's digest and the CSV take.
+    std::vector<TabelaRelatorio> tabelas = relatorio->tabelas();
+    const TabelaRelatorio principal = tabelas.front();
 
     Carimbo carimbo;
     carimbo.relatorio = tipo->nome;
@@ -119,7 +123,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         std::optional<LinhasCompactadas> copia;
         if (*formato == Formato::Pdf)
             copia.emplace(saida.rascunho(QStringLiteral("linhas.tsv.z")));
-        FonteComDigesto digesto(*fonte, relatorio->colunas(), [&copia](const QByteArray &linha) {
+        FonteComDigesto digesto(*fonte, principal.colunas, [&copia](const QByteArray &linha) {
             if (copia)
                 copia->acrescenta(linha);
         });
@@ -160,7 +164,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         definicao.source = fonte;
         linhas = comAndamento.lidas();
     } else {
-        FonteComDigesto digesto(relatorio->linhas(), relatorio->colunas());
+        FonteComDigesto digesto(*principal.linhas, principal.colunas);
         FonteComAndamento comAndamento(digesto, andamento);
         // The rows' count and digest are known once the rows have passed.
         auto concluiCarimbo = [&] {
@@ -169,7 +173,8 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         };
         andamento.fase(QStringLiteral("Gravando"));
         if (*formato == Formato::Xlsx) {
-            linhas = GravaXlsx(comAndamento, relatorio->colunas(), saida, continua, [&] {
+            tabelas.front().linhas = &comAndamento;
+            linhas = GravaXlsx(tabelas, saida, continua, [&] {
                 concluiCarimbo();
                 return carimbo.metadados();
             });
@@ -181,7 +186,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
                     return carimbo.linhaComentario();
                 };
             }
-            linhas = GravaCsv(comAndamento, relatorio->colunas(), saida, continua, primeiraLinha);
+            linhas = GravaCsv(comAndamento, principal.colunas, saida, continua, primeiraLinha);
             concluiCarimbo();
             GravaCarimbo(carimbo, saida);
         }
