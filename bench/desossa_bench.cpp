@@ -5,12 +5,16 @@
 // seconds, since the machine may be shared.
 //
 //   desossa_bench [--linhas N] [--repete K] [--referencia DIR] [--config INI]
-//                 [--banco ARQ] [--linha L] [--saida DIR] [--sem-r13]
+//                 [--banco ARQ] [--banco-grande ARQ] [--linha L] [--saida DIR]
+//                 [--sem-r13] [--sem-grande]
 //
 // Cases: the synthetic report of the deboning map's shape (N rows, default
 // 60,000) against `haru_straight N --merge-rules`; R13 v7 for the last whole
-// day and the 30 days up to it on the benchmark-scale database (built once, outside the
-// timing, when missing). Ends with a table of every figure.
+// day and the 30 days up to it on the benchmark-scale database (1,150 carcasses
+// a day), and the 30 days of a large plant (3,000 a day), each month also to
+// XLSX and CSV through desossa_relatorio. The databases are built once, outside
+// the timing, when missing. Ends with a table of every figure, peak memory
+// included.
 
 #include "CasoR13.h"
 #include "Layout.h"
@@ -207,9 +211,10 @@ int main(int argc, char **argv)
     QString peers = QStringLiteral(DESOSSA_SOURCE_DIR "/../shared/bench-peers");
     QString config = QStringLiteral(DESOSSA_SOURCE_DIR "/config/demo.ini");
     QString database = buildDir() + QStringLiteral("/bench/bench.db");
+    QString largeDatabase = buildDir() + QStringLiteral("/bench/bench-grande.db");
     QString outDir;
     int line = 2;
-    bool withR13 = true;
+    bool withR13 = true, withLarge = true;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -228,8 +233,12 @@ int main(int argc, char **argv)
             line = next.toInt(), ++i;
         else if (a == "--saida")
             outDir = next, ++i;
+        else if (a == "--banco-grande")
+            largeDatabase = next, ++i;
         else if (a == "--sem-r13")
             withR13 = false;
+        else if (a == "--sem-grande")
+            withLarge = false;
         else {
             std::fprintf(stderr, "opção desconhecida: %s\n", qPrintable(a));
             return 2;
@@ -284,52 +293,89 @@ int main(int argc, char **argv)
     }
 
     if (withR13) {
-        if (!QFileInfo::exists(database)) {
-            std::printf("Gerando o banco de escala (uma vez, fora da medida): %s\n", qPrintable(database));
+        // Built once, outside the timing; a period up to the generator's last day.
+        auto ensureDatabase = [&](const QString &file, const char *days, const char *carcasses) {
+            if (QFileInfo::exists(file))
+                return true;
+            std::printf("Gerando o banco (uma vez, fora da medida): %s\n", qPrintable(file));
             std::fflush(stdout);
             QProcess gen;
             gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             gen.start(buildDir() + QStringLiteral("/tools/desossa_demo_db"),
-                      {"--config", config, "--banco", database, "--dias", "120", "--carcacas", "1150",
-                       "--substituir"});
+                      {"--config", config, "--banco", file, "--dias", days, "--carcacas", carcasses, "--substituir"});
             gen.waitForFinished(-1);
+            return QFileInfo::exists(file);
+        };
+        struct R13Case {
+            QString name;
+            QString database;
+            QDate from, to;
+            bool rowsToo; // also to XLSX and CSV
+        };
+        std::vector<R13Case> cases;
+        if (ensureDatabase(database, "120", "1150")) {
+            // The last whole day: the generator's last day is today's.
+            const QDate dia = benchr13::periodos(database).ultimoDia.addDays(-1);
+            if (dia.isValid()) {
+                cases.push_back({QStringLiteral("R13 um dia"), database, dia, dia, false});
+                cases.push_back({QStringLiteral("R13 um mês"), database, dia.addDays(-29), dia, true});
+            }
         }
-        const benchr13::Periodo p = benchr13::periodos(database);
-        if (!p.ultimoDia.isValid()) {
+        if (withLarge && ensureDatabase(largeDatabase, "30", "3000")) {
+            const QDate dia = benchr13::periodos(largeDatabase).ultimoDia;
+            if (dia.isValid())
+                cases.push_back({QStringLiteral("R13 um mês, planta grande"), largeDatabase, dia.addDays(-29), dia, true});
+        }
+        if (cases.empty()) {
             std::fprintf(stderr, "banco de escala sem abates: %s\n", qPrintable(database));
             return 1;
         }
-        struct R13Case {
-            QString name;
-            QDate from, to;
-        };
-        // The last whole day: the generator's last day is today's.
-        const QDate dia = p.ultimoDia.addDays(-1);
-        for (const R13Case &c : {R13Case{QStringLiteral("R13 um dia"), dia, dia},
-                                 R13Case{QStringLiteral("R13 um mês"), dia.addDays(-29), dia}}) {
+        const QString program = buildDir() + QStringLiteral("/tools/relatorio/desossa_relatorio");
+        for (const R13Case &c : cases) {
+            const QString period = c.from.toString("dd/MM") + QStringLiteral(" a ") + c.to.toString("dd/MM");
             Run r = measure(self,
-                            {"--caso", "r13", config, database, QString::number(line),
+                            {"--caso", "r13", config, c.database, QString::number(line),
                              c.from.toString("dd/MM/yyyy"), c.to.toString("dd/MM/yyyy"), dir + "/r13.pdf", figures},
                             figures);
             std::printf("%s: %s\n", qPrintable(c.name), r.ok ? "ok" : "falhou");
             std::fflush(stdout);
-            table.push_back({c.name, r,
-                             QStringLiteral("linha %1, %2 a %3: %4 linhas, %5 páginas")
+            table.push_back({c.name + QStringLiteral(" PDF"), r,
+                             QStringLiteral("linha %1, %2: %3 linhas, %4 páginas")
                                  .arg(line)
-                                 .arg(c.from.toString("dd/MM"), c.to.toString("dd/MM"))
+                                 .arg(period)
                                  .arg(r.figures["rows"])
                                  .arg(r.figures["pages"])});
+            if (!c.rowsToo || !QFileInfo::exists(program))
+                continue;
+            // The same rows as the command line writes them, on a copy of the
+            // configuration that names this database.
+            const QString ini = dir + QStringLiteral("/bench.ini");
+            QFile::remove(ini);
+            QFile::copy(config, ini);
+            {
+                QSettings s(ini, QSettings::IniFormat);
+                s.setValue(QStringLiteral("conexao/banco"), QFileInfo(c.database).absoluteFilePath());
+            }
+            for (const char *ext : {"xlsx", "csv"}) {
+                Run w = measure(program, {"r13v7", "--config", ini, "--linha", QString::number(line), "--abate",
+                                          c.from.toString("dd/MM/yyyy") + u':' + c.to.toString("dd/MM/yyyy"),
+                                          "--saida", dir + QStringLiteral("/r13.") + QLatin1String(ext)});
+                std::printf("%s %s: %s\n", qPrintable(c.name), ext, w.ok ? "ok" : "falhou");
+                std::fflush(stdout);
+                table.push_back({c.name + u' ' + QString::fromLatin1(ext).toUpper(), w,
+                                 QStringLiteral("linha %1, %2, desossa_relatorio").arg(line).arg(period)});
+            }
         }
     }
 
-    std::printf("\n%-30s %9s %9s %9s %10s %9s %9s  %s\n", "caso", "parede_s", "cpu_s", "pico_MB", "consulta_s",
+    std::printf("\n%-34s %9s %9s %9s %10s %9s %9s  %s\n", "caso", "parede_s", "cpu_s", "pico_MB", "consulta_s",
                 "pag1_s", "pdf_s", "");
     for (const Row &r : table) {
         auto f = [&](const char *k) {
             auto it = r.run.figures.find(QString::fromLatin1(k));
             return it == r.run.figures.end() ? QStringLiteral("-") : QString::number(it->second, 'f', 2);
         };
-        std::printf("%-30s %9.2f %9.2f %9.1f %10s %9s %9s  %s\n", qPrintable(r.name), r.run.wall, r.run.cpu,
+        std::printf("%-34s %9.2f %9.2f %9.1f %10s %9s %9s  %s\n", qPrintable(r.name), r.run.wall, r.run.cpu,
                     r.run.peakMb, qPrintable(f("query_s")), qPrintable(f("first_page_s")), qPrintable(f("pdf_s")),
                     qPrintable(r.note));
     }

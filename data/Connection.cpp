@@ -93,6 +93,8 @@ void Connection::open()
             QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_qtName);
             if (driver == QLatin1String("QSQLITE")) {
                 dialect::openSession(db, m_database, m_userName, m_password);
+                const std::lock_guard<std::mutex> lock(m_interruptLock);
+                m_interrupt = dialect::interrupter(db);
             } else {
                 db.setDatabaseName(m_database);
                 db.setUserName(m_userName);
@@ -110,8 +112,19 @@ void Connection::open()
     }
 }
 
+void Connection::interrupt()
+{
+    const std::lock_guard<std::mutex> lock(m_interruptLock);
+    if (m_interrupt)
+        m_interrupt();
+}
+
 void Connection::close()
 {
+    {
+        const std::lock_guard<std::mutex> lock(m_interruptLock);
+        m_interrupt = nullptr;
+    }
     if (m_qtName.isEmpty())
         return;
     {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <mutex>
 
 namespace data {
 
@@ -58,6 +59,13 @@ public:
     void close();
     bool isOpen() const;
 
+    // Stops the statement running on this connection, from any thread (a signal
+    // watcher, a window's close): it then fails with the database's error, which
+    // the caller that asked for the stop reads as its own. The embedded database
+    // stops at once; on Oracle Qt's driver reaches no break, so the rows stop at
+    // the next fetch instead. Does nothing on a closed connection.
+    void interrupt();
+
     bool isSqlite() const;
     bool isOracle() const { return !isSqlite(); }
 
@@ -76,6 +84,8 @@ private:
     QString m_database, m_userName, m_password;
     QList<QPair<QString, QString>> m_params;
     bool m_open = false;
+    std::mutex m_interruptLock; // the interrupter is never called on a closed handle
+    std::function<void()> m_interrupt;
 };
 
 } // namespace data

@@ -41,6 +41,15 @@ QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &s
     }
 }
 
+std::function<void()> interrupter(const QSqlDatabase &connection)
+{
+    try {
+        return db::interrupter(connection);
+    } catch (const db::Error &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text)
 {
     bool ok = false;

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace data::dialect {
 
 struct Translated {
@@ -24,6 +26,8 @@ Translated translate(const QString &oracleSql, const KnownNumbers &known = {});
 void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
                  const QString &password);
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);
+// Stops the statement running on the open `connection`, from any thread.
+std::function<void()> interrupter(const QSqlDatabase &connection);
 // The message of a failed statement on the embedded database: a failure of the file
 // itself in Portuguese with the file's name, anything else as the database said it.
 QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text);

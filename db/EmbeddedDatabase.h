@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 namespace db {
@@ -65,6 +66,10 @@ QStringList bindVariables(const QString &oracleSql);
 // closed.
 void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
                  const QString &password);
+
+// A call that stops the statement running on `connection` (open), from any thread:
+// the statement then fails with an interrupted error. Valid until the connection closes.
+std::function<void()> interrupter(const QSqlDatabase &connection);
 
 // Declared types ("DATE", "NUMBER(10,3)", "VARCHAR2(60)", "BLOB") of the result
 // columns of a translated statement; empty for a column that is an expression.

@@ -379,9 +379,10 @@ void SessionState::refreshMemo()
 
 void SessionState::remember(const QString &key, const QVariant &value)
 {
-    // a month of carcasses is a few hundred thousand answers; a session that
-    // runs report after report on an unchanged database starts afresh
-    if (memo.size() >= 1'000'000) memo.clear();
+    // A report asks for the quarters of a carcass close together: a few days of
+    // carcasses answer it, where a month's would grow with the plant (about 150
+    // bytes an answer). Full, it starts afresh.
+    if (memo.size() >= 65'536) memo.clear();
     memo.insert(key, value);
 }
 

@@ -167,7 +167,11 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
             // report joins then repeat the whole weighing scan once per small-table row.
             // A report's sort spills to a temporary file past the cache, so that the
             // memory of a report read forward stays that of a page, whatever the period.
-            exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -32768; "
+            // The sort holds as much as the cache before it spills, and maps its spilled
+            // runs into memory to merge them, where the whole sorted result would count
+            // as the process's memory: it reads them through the file instead.
+            sqlite3_test_control(SQLITE_TESTCTRL_SORTER_MMAP, h, 0);
+            exec(h, QStringLiteral("PRAGMA case_sensitive_like = ON; PRAGMA cache_size = -8192; "
                                    "PRAGMA mmap_size = 0; PRAGMA temp_store = FILE; "
                                    "PRAGMA automatic_index = OFF;"));
             exec(h, sessionStatements());
@@ -185,6 +189,12 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
         connection.close();
         throw;
     }
+}
+
+std::function<void()> interrupter(const QSqlDatabase &connection)
+{
+    sqlite3 *h = handleOf(connection);
+    return [h] { sqlite3_interrupt(h); };
 }
 
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using data::DatabaseError;
 using data::FieldType;
 
@@ -268,4 +272,35 @@ TEST_F(BancoTeste, TextoVazioLigadoEhNuloComoNoOracle)
     q.param(QStringLiteral("T")).setText(QStringLiteral(" "));
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("NULO")).asInteger(), 0);
+}
+
+// A statement that would run for hours stops when another thread interrupts the
+// connection, fails as a database error, and the connection serves the next one.
+// On a closed connection the interrupt does nothing.
+TEST_F(BancoTeste, InterrupcaoParaAInstrucaoEmAndamento)
+{
+    conexao().interrupt();
+    conexao().open();
+    QStringList tabelas;
+    for (int i = 0; i < 20; ++i)
+        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
+    data::Query q(conexao());
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", ")));
+    // Until the statement has begun an interrupt has nothing to stop: repeat it.
+    std::atomic<bool> terminou{false};
+    std::thread vigia([&] {
+        while (!terminou) {
+            conexao().interrupt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    EXPECT_THROW(q.open(), DatabaseError);
+    terminou = true;
+    vigia.join();
+
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+    conexao().close();
+    conexao().interrupt();
 }

@@ -2,18 +2,29 @@
 
 #include <QLocale>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace cli {
 
 namespace {
 
-volatile std::sig_atomic_t g_interrompido = 0;
+volatile std::sig_atomic_t g_sinal = 0;
+volatile std::sig_atomic_t g_aviso = -1; // where the handler tells the watching thread
 
-extern "C" void aoSinal(int sinal)
+extern "C" void tratadorDeSinal(int sinal)
 {
-    g_interrompido = 1;
+    const int erro = errno;
+    g_sinal = sinal;
     std::signal(sinal, SIG_DFL);
+    if (const int fd = g_aviso; fd >= 0) {
+        const char s = 's';
+        [[maybe_unused]] const ssize_t n = ::write(fd, &s, 1);
+    }
+    errno = erro;
 }
 
 } // namespace
@@ -23,16 +34,67 @@ Andamento::Andamento(std::FILE *saida, bool terminal) : m_saida(saida), m_termin
     m_desenho.start();
 }
 
-void Andamento::capturaSinais()
-{
-    std::signal(SIGINT, aoSinal);
-    std::signal(SIGTERM, aoSinal);
-}
-
 void Andamento::confere()
 {
-    if (g_interrompido)
+    if (g_sinal)
         throw Interrompido();
+}
+
+int Andamento::sinal()
+{
+    return g_sinal;
+}
+
+CapturaSinais::CapturaSinais()
+{
+    if (::pipe2(m_aviso, O_CLOEXEC) == 0) {
+        g_aviso = m_aviso[1];
+        m_vigia = std::thread([this] { vigia(); });
+    }
+    std::signal(SIGINT, tratadorDeSinal);
+    std::signal(SIGTERM, tratadorDeSinal);
+}
+
+CapturaSinais::~CapturaSinais()
+{
+    if (m_vigia.joinable()) {
+        g_aviso = -1;
+        const char fim = 'f';
+        [[maybe_unused]] const ssize_t n = ::write(m_aviso[1], &fim, 1);
+        m_vigia.join();
+        ::close(m_aviso[0]);
+        ::close(m_aviso[1]);
+    }
+}
+
+void CapturaSinais::aoSinal(std::function<void()> interrompe)
+{
+    const std::lock_guard<std::mutex> trava(m_trava);
+    m_interrompe = std::move(interrompe);
+}
+
+void CapturaSinais::vigia()
+{
+    // An interrupt stops only the statement running as it arrives: until the
+    // work ends it is repeated, so that one begun later stops too.
+    bool interrompendo = false;
+    for (;;) {
+        pollfd aviso{m_aviso[0], POLLIN, 0};
+        const int n = ::poll(&aviso, 1, interrompendo ? 50 : -1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return;
+        if (n > 0) {
+            char c = 0;
+            if (::read(m_aviso[0], &c, 1) <= 0 || c == 'f')
+                return;
+            interrompendo = true;
+        }
+        const std::lock_guard<std::mutex> trava(m_trava);
+        if (m_interrompe)
+            m_interrompe();
+    }
 }
 
 void Andamento::fase(const QString &texto)

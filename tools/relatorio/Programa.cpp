@@ -12,6 +12,7 @@
 #include "Saida.h"
 #include "data/DonoGlobalLibrary.h"
 #include "data/Error.h"
+#include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
 
 #include <QDateTime>
@@ -88,12 +89,15 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
                                 .arg(nomeCarimbo)
                                 .arg(kMaiorNome));
 
+    UsoGlobalLibrary sessao;
+    CapturaSinais sinais; // ends before the session, whose connection it stops
+    LimpaTemporariosAntigos(QFileInfo(QFileInfo(destino).absoluteFilePath()).absolutePath());
     ArquivoSaida saida(destino);
     Andamento andamento(erro, terminal);
-    Andamento::capturaSinais();
-    UsoGlobalLibrary sessao;
     andamento.fase(QStringLiteral("Conectando..."));
     const Origem origem = Conecta(a.tem("--config") ? a.valor("--config") : ConfigPadrao());
+    sinais.aoSinal([] { ConexaoPrincipal().interrupt(); });
+    Andamento::confere();
     andamento.fase(QStringLiteral("Lendo linhas..."));
     std::unique_ptr<relatorios::ExecucaoRelatorio> relatorio = tipo->Prepara(a);
     Andamento::confere();
@@ -249,7 +253,8 @@ QString TextoAjuda()
         "     desossa_relatorio verificar ARQUIVO [--config ARQUIVO]\n\n"
         "A senha do usuário vem de DESOSSA_PASSWORD, do arquivo de configuração ou é pedida no terminal;\n"
         "nunca na linha de comando. Filtro omitido: o valor inicial da janela do relatório.\n"
-        "Saída: 0 gerado; 2 argumento inválido; 1 falha do banco de dados ou do arquivo.\n\n"
+        "Saída: 0 gerado; 2 argumento inválido; 1 falha do banco de dados ou do arquivo;\n"
+        "130 interrompido por Ctrl+C (SIGINT); 143 interrompido por SIGTERM.\n\n"
         "Todo arquivo leva um carimbo: relatório, filtros, usuário, empresa, banco, data e hora, número de\n"
         "linhas e o SHA-256 das linhas (PDF: também das páginas). \"verificar\" lê o carimbo, confere o\n"
         "arquivo e roda o relatório de novo com os mesmos filtros no banco configurado. Saída: 0 mesmas\n"
@@ -291,15 +296,22 @@ int Executa(const QStringList &args, std::FILE *erro, bool terminal)
     auto mensagem = [erro](const QString &texto) {
         std::fprintf(erro, "desossa_relatorio: %s\n", texto.toUtf8().constData());
     };
+    // As the shell reports a process a signal ended: 130 for SIGINT, 143 for SIGTERM.
+    auto interrompido = [&mensagem] {
+        mensagem(QStringLiteral("interrompido; nenhum arquivo foi alterado"));
+        return 128 + Andamento::sinal();
+    };
     try {
         return executa(args, erro, terminal);
     } catch (const ErroArgumento &e) {
         mensagem(QString::fromUtf8(e.what()));
         return 2;
     } catch (const Interrompido &) {
-        mensagem(QStringLiteral("interrompido; nenhum arquivo foi alterado"));
-        return 130;
+        return interrompido();
     } catch (const data::DatabaseError &e) {
+        // A statement stopped by the signal fails with the database's own words.
+        if (Andamento::sinal())
+            return interrompido();
         mensagem(QStringLiteral("erro do banco de dados: %1").arg(e.message()));
         return 1;
     } catch (const std::bad_alloc &) {

@@ -4,7 +4,8 @@
 //   desossa_relatorio r13v7|r13v6 [filtros...] --saida ARQUIVO [--config ARQUIVO]
 //
 // Exit status: 0 done; 2 bad arguments (the message names the argument); 1 a
-// database or output failure (with its message); 130 interrupted.
+// database or output failure (with its message); 130 interrupted by SIGINT, 143
+// by SIGTERM.
 
 #include <QString>
 #include <QStringList>

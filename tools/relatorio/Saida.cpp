@@ -3,6 +3,7 @@
 #include "Render.h"
 #include "TextoPng.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -63,6 +65,10 @@ void exigeArquivoComum(const QString &destino)
 
 } // namespace
 
+namespace {
+const QLatin1String kPrefixoTemporario(".desossa_relatorio-");
+}
+
 ArquivoSaida::ArquivoSaida(const QString &destino) : m_destino(QFileInfo(destino).absoluteFilePath())
 {
     const QString pasta = QFileInfo(m_destino).absolutePath();
@@ -72,12 +78,44 @@ ArquivoSaida::ArquivoSaida(const QString &destino) : m_destino(QFileInfo(destino
         throw ErroSaida(QStringLiteral("--saida: '%1' é uma pasta").arg(m_destino));
     exigeArquivoComum(m_destino);
     // Beside the destination, so that the final rename stays on one file system.
-    m_pasta = std::make_unique<QTemporaryDir>(QDir(pasta).filePath(QStringLiteral(".desossa_relatorio-XXXXXX")));
+    m_pasta = std::make_unique<QTemporaryDir>(QDir(pasta).filePath(kPrefixoTemporario + QStringLiteral("XXXXXX")));
     if (!m_pasta->isValid())
         throw ErroSaida(QStringLiteral("--saida: não é possível gravar na pasta '%1': %2").arg(pasta, m_pasta->errorString()));
+    // The lock tells a later run's clean-up that this folder is in use; the
+    // system drops it with the process, however that ends.
+    m_trava = ::open(QFile::encodeName(m_pasta->path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_trava >= 0)
+        ::flock(m_trava, LOCK_EX | LOCK_NB);
 }
 
-ArquivoSaida::~ArquivoSaida() = default;
+ArquivoSaida::~ArquivoSaida()
+{
+    m_pasta.reset();
+    if (m_trava >= 0)
+        ::close(m_trava);
+}
+
+QStringList LimpaTemporariosAntigos(const QString &pasta, qint64 idade)
+{
+    const QDir dir(pasta);
+    const QStringList nomes = dir.entryList({kPrefixoTemporario + QStringLiteral("??????")},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks
+                                                | QDir::CaseSensitive);
+    const qint64 agora = QDateTime::currentSecsSinceEpoch();
+    QStringList removidas;
+    for (const QString &nome : nomes) {
+        const QString caminho = dir.filePath(nome);
+        const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && agora - qint64(info.st_mtime) >= idade
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && QDir(caminho).removeRecursively())
+            removidas << caminho;
+        ::close(fd);
+    }
+    return removidas;
+}
 
 QString ArquivoSaida::temporario(const QString &final)
 {

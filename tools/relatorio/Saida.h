@@ -60,12 +60,20 @@ public:
 private:
     QString m_destino;
     std::unique_ptr<QTemporaryDir> m_pasta;
+    int m_trava = -1; // the folder, locked while this run lives
     std::vector<std::pair<QString, QString>> m_arquivos; // temporary, final
 };
 
 // A writer's failure to write `arquivo`: "o disco está cheio" when the file
 // system says so (the libraries give no common word for it), else `detalhe`.
 ErroSaida FalhaDeGravacao(const QString &arquivo, const QString &detalhe);
+
+// Removes the temporary folders that runs ended without cleaning up (SIGKILL, a
+// crash) left in `pasta`: only this program's, of this user, untouched for
+// `idade` seconds and not locked (a run in progress holds its own). Quietly
+// leaves what it cannot remove; the folders removed.
+constexpr qint64 kIdadeTemporarioAbandonado = 15 * 60;
+QStringList LimpaTemporariosAntigos(const QString &pasta, qint64 idade = kIdadeTemporarioAbandonado);
 
 // Called between rows or pages; throws to stop the writing.
 using Continua = std::function<void()>;
