@@ -37,6 +37,22 @@ QString peso(double kg) { return QLocale(QLocale::Portuguese, QLocale::Brazil).t
 
 } // namespace
 
+void InsereOrdemRastreio(double ordem, const QDate &dia)
+{
+    // Both columns of one row: the order and its day go together, which the
+    // one-value routine of the key table cannot write.
+    data::Query q(ConexaoPrincipal());
+    q.setSql(QStringLiteral("INSERT INTO VELTO.CLAUSULA_IN (CHAVE, NUMERO, DATA) "
+                            "VALUES (:CHAVE, :NUMERO, CAST(:DATA AS DATE))"));
+    q.param(QStringLiteral("CHAVE")).setInteger(kChaveOrdens);
+    q.param(QStringLiteral("NUMERO")).setFloat(ordem);
+    if (dia.isValid())
+        q.param(QStringLiteral("DATA")).setDate(dia);
+    else
+        q.param(QStringLiteral("DATA")).setNull(data::ParamType::Date);
+    q.execute();
+}
+
 ExecucaoRastreio::ExecucaoRastreio()
     : Q_Pesagens(ConexaoPrincipal()), Q_Saidas(ConexaoPrincipal()), m_fontePesagens(Q_Pesagens), m_fonteSaidas(Q_Saidas)
 {
@@ -163,19 +179,12 @@ void ExecucaoRastreio::resolveOrdens(const QString &instrucao, const std::functi
     q.setSql(instrucao);
     liga(q);
     q.open();
-    data::Query insere(ConexaoPrincipal());
-    insere.setSql(InstrucaoInsereOrdem());
     int ordens = 0;
     for (q.first(); !q.eof(); q.next()) {
         const double op = q.fieldByName(QStringLiteral("ID_TABELA_PCP")).asFloat();
         if (op <= 0)
             continue; // a stock lot that no order produced: not a box
-        insere.param(QStringLiteral("NUMERO")).setFloat(op);
-        if (comDia)
-            insere.param(QStringLiteral("DATA")).setDate(q.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDate());
-        else
-            insere.param(QStringLiteral("DATA")).setNull(data::ParamType::Date);
-        insere.execute();
+        InsereOrdemRastreio(op, comDia ? q.fieldByName(QStringLiteral("DATA_PRODUCAO")).asDate() : QDate());
         ++ordens;
     }
     q.close();
@@ -198,10 +207,6 @@ void ExecucaoRastreio::leEntradasAdiante()
                             QStringLiteral("recepção rastreada")};
     percorre(Q_Pesagens, [&](const data::Cursor &c) {
         const double op = valor(c, "OP").toDouble();
-        if (valor(c, "PERMITIDA").toInt() != 1) {
-            ++m_resumo.pesagensOcultas;
-            return;
-        }
         const QDate dia = valor(c, "DIA_PESAGEM").toDateTime().date();
         auto it = primeiraPesagem.find(op);
         if (it == primeiraPesagem.end())
@@ -223,13 +228,8 @@ void ExecucaoRastreio::leEntradasAdiante()
         m_resumo.pesoEntrada += valor(c, "PESO").toDouble();
     });
     m_resumo.animais = int(animais.size());
-    data::Query insere(ConexaoPrincipal());
-    insere.setSql(InstrucaoInsereOrdem());
-    for (auto it = primeiraPesagem.cbegin(); it != primeiraPesagem.cend(); ++it) {
-        insere.param(QStringLiteral("NUMERO")).setFloat(it.key());
-        insere.param(QStringLiteral("DATA")).setDate(it.value());
-        insere.execute();
-    }
+    for (auto it = primeiraPesagem.cbegin(); it != primeiraPesagem.cend(); ++it)
+        InsereOrdemRastreio(it.key(), it.value());
     m_resumo.ordens = int(primeiraPesagem.size());
 }
 

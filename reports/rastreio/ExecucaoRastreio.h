@@ -32,6 +32,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One order into key 23 of CLAUSULA_IN with its day (forward: the first weighing
+// traced into it; backward: the day the box was made; none: no bound).
+void InsereOrdemRastreio(double ordem, const QDate &dia);
+
 // Kilograms of one production order, whole.
 struct Balanco {
     double entrada = 0;
@@ -55,7 +59,6 @@ struct Resumo {
     double pesoEntrada = 0;
     int semOrigem = 0;      // backward: weighings no way links to an animal
     int empresasPartida = 0;      // forward by date and sequence: companies matched
-    int pesagensOcultas = 0;      // forward: weighings into orders of companies the user may not use
     QStringList destinos;   // "DESTINO / PAÍS - CLIENTE", sorted
 };
 

@@ -34,7 +34,6 @@ QString InstrucaoAnimaisPeriodo() { return recurso("Q_AnimaisPeriodo.sql"); }
 QString InstrucaoOrdemLote() { return recurso("Q_OrdemLote.sql"); }
 QString InstrucaoOrdemCodigo() { return recurso("Q_OrdemCodigo.sql"); }
 QString InstrucaoOrdemProducao() { return recurso("Q_OrdemProducao.sql"); }
-QString InstrucaoInsereOrdem() { return recurso("InsereOrdem.sql"); }
 QString InstrucaoPesagens() { return recurso("Q_Pesagens.sql"); }
 QString InstrucaoSaidas() { return recurso("Q_Saidas.sql"); }
 QString InstrucaoBalanco() { return recurso("Q_Balanco.sql"); }

@@ -12,7 +12,6 @@ QString InstrucaoAnimaisPeriodo();
 QString InstrucaoOrdemLote();
 QString InstrucaoOrdemCodigo();
 QString InstrucaoOrdemProducao();
-QString InstrucaoInsereOrdem();
 QString InstrucaoPesagens();
 QString InstrucaoSaidas();
 QString InstrucaoBalanco();

@@ -101,10 +101,6 @@ void titulo(Report &r, const ExecucaoRastreio &e)
     if (s.empresasPartida > 1)
         avisos << QStringLiteral("A data e a sequência de abate existem em %1 empresas: todas estão listadas.")
                       .arg(s.empresasPartida);
-    if (s.pesagensOcultas > 0)
-        avisos << QStringLiteral("ATENÇÃO: %1 pesagem(ns) do animal entraram em OPs de empresas que o usuário não pode "
-                                 "ver; as caixas dessas OPs não estão listadas.")
-                      .arg(s.pesagensOcultas);
     if (s.semOrigem > 0)
         avisos << QStringLiteral("ATENÇÃO: %1 pesagem(ns) sem origem registrada (nenhum animal ligado).").arg(s.semOrigem);
     auto *aviso = t.add<Memo>(QStringLiteral("ppAvisos"), 0, 6, kLargura, 4);

@@ -151,12 +151,13 @@ TEST_F(Rastreio, DevolvidasSeparadasEBalancoAcusaSaidaMaiorQueEntrada)
     EXPECT_EQ(op300.resumo().animais, 1);
 }
 
-TEST_F(Rastreio, PesagemEmOPDeEmpresaNaoPermitidaEAvisadaNaoEscondida)
+TEST_F(Rastreio, SoOrdensDasEmpresasQueOUsuarioPodeUsar)
 {
     ExecucaoRastreio e;
     e.Prepara(identificacao("3000002"));
-    EXPECT_EQ(e.resumo().pesagensOcultas, 1);  // R2-B went into company 2's OP 500
+    // R2-B went into company 2's OP 500: its box 931 is not the user's to see.
     EXPECT_EQ(resultado(e), conjunto({"901", "902", "903"}));
+    EXPECT_FALSE(e.balancos().contains(500));
 }
 
 TEST_F(Rastreio, ComAsDuasEmpresasASequenciaRepetidaListaAsDuasECarcacaDeOutraEmpresaChegaPeloLote)

@@ -23,4 +23,5 @@ select C.NUMERO as OP,
               where L.ID_TABELA_PCP in (select CS.NUMERO from VELTO.CLAUSULA_IN CS where CS.CHAVE = 23)
               group by L.ID_TABELA_PCP) S on S.ID_TABELA_PCP = C.NUMERO
  where C.CHAVE = 23
+   and LP.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP)
  order by C.NUMERO

@@ -3,10 +3,9 @@
 -- backward (SENTIDO 2) from the production orders of key 23, up to the day in DATA.
 -- An animal reaches a weighing three ways: the weighing names its carcass (VIA 1), a
 -- quartering row of the weighed lot names it (VIA 2), the lot was received traced (VIA 3).
--- Backward, a weighing no way links to an animal is kept with VIA 0.
+-- Backward, a weighing no way links to an animal is kept with VIA 0. Only orders of
+-- companies the user may use.
 select TP.ID_TABELA_PCP as OP,
-       case when LP.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP) then 1 else 0 end
-         as PERMITIDA,
        PD.ID_PESAGEM_DESOSSA,
        PD.DATA_MOVIMENTO,
        TRUNC(PD.DATA_MOVIMENTO) as DIA_PESAGEM,
@@ -29,6 +28,12 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_PEC.PESAGEM_DESOSSA PD1 on PD1.ID_REGISTRO_ABATE = C.NUMERO
          where :SENTIDO = 1
            and C.CHAVE = 21
+           and exists (select 1
+                         from VELTO_PCP.ORDEM_PRODUCAO OPP1
+                         join VELTO_PCP.TABELA_PCP TPP1 on TPP1.ID_TABELA_PCP = OPP1.ID_TABELA_PCP
+                         join VELTO_PCP.LINHA_PRODUCAO LPP1 on LPP1.ID_LINHA_PRODUCAO = TPP1.ID_LINHA_PRODUCAO
+                        where OPP1.ID_ORDEM_PRODUCAO = PD1.ID_ORDEM_PRODUCAO
+                          and LPP1.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP))
         union all
         select distinct PD2.ID_PESAGEM_DESOSSA, Q2.ID_REGISTRO_ABATE, 0 as ID_RECEPCAO_ITEM_RASTREADO, Q2.BANDA, 2 as VIA
           from VELTO.CLAUSULA_IN C
@@ -36,6 +41,12 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_PEC.PESAGEM_DESOSSA PD2 on PD2.ID_LOTE_ENTRADA = Q2.ID_LOTE_ENTRADA
          where :SENTIDO = 1
            and C.CHAVE = 21
+           and exists (select 1
+                         from VELTO_PCP.ORDEM_PRODUCAO OPP2
+                         join VELTO_PCP.TABELA_PCP TPP2 on TPP2.ID_TABELA_PCP = OPP2.ID_TABELA_PCP
+                         join VELTO_PCP.LINHA_PRODUCAO LPP2 on LPP2.ID_LINHA_PRODUCAO = TPP2.ID_LINHA_PRODUCAO
+                        where OPP2.ID_ORDEM_PRODUCAO = PD2.ID_ORDEM_PRODUCAO
+                          and LPP2.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP))
            and NVL(PD2.ID_REGISTRO_ABATE, 0) <> Q2.ID_REGISTRO_ABATE
         union all
         select PD3.ID_PESAGEM_DESOSSA, 0 as ID_REGISTRO_ABATE, IP3.ID_RECEPCAO_ITEM_RASTREADO, 0 as BANDA, 3 as VIA
@@ -45,6 +56,12 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_PEC.PESAGEM_DESOSSA PD3 on PD3.ID_LOTE_ENTRADA = L3.ID_LOTE_ENTRADA
          where :SENTIDO = 1
            and C.CHAVE = 22
+           and exists (select 1
+                         from VELTO_PCP.ORDEM_PRODUCAO OPP3
+                         join VELTO_PCP.TABELA_PCP TPP3 on TPP3.ID_TABELA_PCP = OPP3.ID_TABELA_PCP
+                         join VELTO_PCP.LINHA_PRODUCAO LPP3 on LPP3.ID_LINHA_PRODUCAO = TPP3.ID_LINHA_PRODUCAO
+                        where OPP3.ID_ORDEM_PRODUCAO = PD3.ID_ORDEM_PRODUCAO
+                          and LPP3.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP))
         union all
         select PD4.ID_PESAGEM_DESOSSA, PD4.ID_REGISTRO_ABATE, 0 as ID_RECEPCAO_ITEM_RASTREADO, PD4.BANDA, 1 as VIA
           from VELTO.CLAUSULA_IN C
@@ -52,6 +69,12 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_PEC.PESAGEM_DESOSSA PD4 on PD4.ID_ORDEM_PRODUCAO = OP4.ID_ORDEM_PRODUCAO
          where :SENTIDO = 2
            and C.CHAVE = 23
+           and exists (select 1
+                         from VELTO_PCP.ORDEM_PRODUCAO OPP4
+                         join VELTO_PCP.TABELA_PCP TPP4 on TPP4.ID_TABELA_PCP = OPP4.ID_TABELA_PCP
+                         join VELTO_PCP.LINHA_PRODUCAO LPP4 on LPP4.ID_LINHA_PRODUCAO = TPP4.ID_LINHA_PRODUCAO
+                        where OPP4.ID_ORDEM_PRODUCAO = PD4.ID_ORDEM_PRODUCAO
+                          and LPP4.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP))
            and (C.DATA is null or PD4.DATA_MOVIMENTO < C.DATA + 1)
            and PD4.ID_REGISTRO_ABATE is not null
         union all
@@ -62,6 +85,12 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_PCP.QUARTEIO Q5 on Q5.ID_LOTE_ENTRADA = PD5.ID_LOTE_ENTRADA
          where :SENTIDO = 2
            and C.CHAVE = 23
+           and exists (select 1
+                         from VELTO_PCP.ORDEM_PRODUCAO OPP5
+                         join VELTO_PCP.TABELA_PCP TPP5 on TPP5.ID_TABELA_PCP = OPP5.ID_TABELA_PCP
+                         join VELTO_PCP.LINHA_PRODUCAO LPP5 on LPP5.ID_LINHA_PRODUCAO = TPP5.ID_LINHA_PRODUCAO
+                        where OPP5.ID_ORDEM_PRODUCAO = PD5.ID_ORDEM_PRODUCAO
+                          and LPP5.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP))
            and (C.DATA is null or PD5.DATA_MOVIMENTO < C.DATA + 1)
            and Q5.ID_REGISTRO_ABATE is not null
            and NVL(PD5.ID_REGISTRO_ABATE, 0) <> Q5.ID_REGISTRO_ABATE
@@ -74,6 +103,12 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_VEN.ITEM_RECEPCAO_PRODUTO IP6 on IP6.ID_ITEM_RECEPCAO_PRODUTO = L6.ID_ITEM_RECEPCAO_PRODUTO
          where :SENTIDO = 2
            and C.CHAVE = 23
+           and exists (select 1
+                         from VELTO_PCP.ORDEM_PRODUCAO OPP6
+                         join VELTO_PCP.TABELA_PCP TPP6 on TPP6.ID_TABELA_PCP = OPP6.ID_TABELA_PCP
+                         join VELTO_PCP.LINHA_PRODUCAO LPP6 on LPP6.ID_LINHA_PRODUCAO = TPP6.ID_LINHA_PRODUCAO
+                        where OPP6.ID_ORDEM_PRODUCAO = PD6.ID_ORDEM_PRODUCAO
+                          and LPP6.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP))
            and (C.DATA is null or PD6.DATA_MOVIMENTO < C.DATA + 1)
         union all
         select PD7.ID_PESAGEM_DESOSSA, 0 as ID_REGISTRO_ABATE, 0 as ID_RECEPCAO_ITEM_RASTREADO, 0 as BANDA, 0 as VIA
@@ -83,6 +118,12 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_PCP.LOTE_ENTRADA L7 on L7.ID_LOTE_ENTRADA = PD7.ID_LOTE_ENTRADA
          where :SENTIDO = 2
            and C.CHAVE = 23
+           and exists (select 1
+                         from VELTO_PCP.ORDEM_PRODUCAO OPP7
+                         join VELTO_PCP.TABELA_PCP TPP7 on TPP7.ID_TABELA_PCP = OPP7.ID_TABELA_PCP
+                         join VELTO_PCP.LINHA_PRODUCAO LPP7 on LPP7.ID_LINHA_PRODUCAO = TPP7.ID_LINHA_PRODUCAO
+                        where OPP7.ID_ORDEM_PRODUCAO = PD7.ID_ORDEM_PRODUCAO
+                          and LPP7.CODIGO_EMPRESA in (select EP.CODIGO_EMPRESA from VELTO.EMPRESAS_PERMITIDAS EP))
            and (C.DATA is null or PD7.DATA_MOVIMENTO < C.DATA + 1)
            and PD7.ID_REGISTRO_ABATE is null
            and L7.ID_ITEM_RECEPCAO_PRODUTO is null
