@@ -115,11 +115,14 @@ TEST(RastreioNaDemo, CadaCaixaDeUmDiaEOsSeusAnimaisSeEncontramNosDoisSentidos)
     }
     EXPECT_GT(animais, 10);
     // The other way: every box of the day an animal reaches holds that animal.
-    for (auto a = caixasDoAnimal.cbegin(); a != caixasDoAnimal.cend(); ++a)
-        for (const QString &caixa : a.value())
-            if (animaisDaCaixa.contains(caixa))
+    for (auto a = caixasDoAnimal.cbegin(); a != caixasDoAnimal.cend(); ++a) {
+        for (const QString &caixa : a.value()) {
+            if (animaisDaCaixa.contains(caixa)) {
                 EXPECT_TRUE(animaisDaCaixa.value(caixa).contains(a.key()))
                     << "box " << caixa.toStdString() << " does not list animal " << a.key().toStdString();
+            }
+        }
+    }
     delete Global_Library;
     Global_Library = nullptr;
 }
