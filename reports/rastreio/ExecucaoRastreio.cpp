@@ -54,7 +54,11 @@ void InsereOrdemRastreio(double ordem, const QDate &dia)
 }
 
 ExecucaoRastreio::ExecucaoRastreio()
-    : Q_Pesagens(ConexaoPrincipal()), Q_Saidas(ConexaoPrincipal()), m_fontePesagens(Q_Pesagens), m_fonteSaidas(Q_Saidas)
+    : Q_Pesagens(ConexaoPrincipal())
+    , Q_Saidas(ConexaoPrincipal())
+    , m_relatorio(std::make_unique<engine::Report>()) // empty until the first run
+    , m_fontePesagens(Q_Pesagens)
+    , m_fonteSaidas(Q_Saidas)
 {
     Q_Pesagens.setSql(InstrucaoPesagens());
     Q_Saidas.setSql(InstrucaoSaidas());
