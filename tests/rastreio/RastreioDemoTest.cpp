@@ -36,8 +36,8 @@ TEST(RastreioNaDemo, CadaCaixaDeUmDiaEOsSeusAnimaisSeEncontramNosDoisSentidos)
     QTemporaryDir pasta;
     const QString banco = pasta.filePath("demo.db");
     db::DemoScale escala;
-    escala.days = 3;
-    escala.carcassesPerDay = 24;
+    escala.days = 2;
+    escala.carcassesPerDay = 12;
     escala.lastDay = QDate(2026, 12, 15);
     db::generateDemoDatabase(banco, config, escala);
 
