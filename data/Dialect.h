@@ -30,8 +30,8 @@ QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const
 double toDayNumber(const QDateTime &value);
 QDateTime fromDayNumber(double dayNumber);
 
-// Rewrites :NAME bind variables (outside quotes and comments) as ?1, ?2, ...;
-// `names` receives the names as written, in order of first appearance.
-QString numberBindVariables(const QString &sql, QStringList *names);
+// The bind variables (:NAME) of an Oracle statement, each name once as first
+// written, in order of first appearance: one value per name.
+QStringList bindVariableNames(const QString &oracleSql);
 
 } // namespace data::dialect

@@ -337,11 +337,6 @@ Cursor Query::run(bool withResult)
     });
 }
 
-QStringList bindVariableNames(const QString &oracleSql)
-{
-    QStringList names;
-    dialect::numberBindVariables(oracleSql, &names);
-    return names;
-}
+QStringList bindVariableNames(const QString &oracleSql) { return dialect::bindVariableNames(oracleSql); }
 
 } // namespace data

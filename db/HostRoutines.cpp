@@ -74,6 +74,7 @@ void getEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
 void setNlsParameters(sqlite3_context *ctx, int, sqlite3_value **)
 {
     session(ctx)->dateMask = kSessionDateMask;
+    session(ctx)->linguisticSort = true;
     sqlite3_result_null(ctx);
 }
 

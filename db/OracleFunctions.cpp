@@ -7,6 +7,7 @@
 #include "EmbeddedDatabase.h"
 #include "OracleFormat.h"
 #include "SessionState.h"
+#include "TextOrder.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -670,6 +671,7 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
     if (sqlite3_create_function_v2(handle, "ORA_SCALAR", 1, SQLITE_UTF8, state, nullptr, scalarStep, scalarFinal,
                                    nullptr) != SQLITE_OK)
         throw Error("Falha ao registrar a função ORA_SCALAR");
+    registerTextOrder(handle, state);
 }
 
 } // namespace db

@@ -17,6 +17,7 @@ struct SessionState {
     std::optional<double> company;     // VELTO.PKG_VELTO.SET_EMPRESA
     bool roleEnabled = false;          // SET ROLE VELTO_USER succeeded
     QString dateMask;                  // the session's NLS date format
+    bool linguisticSort = false;       // ORDER BY sorts texts as the session's language does
     int internalDepth = 0;             // > 0 while a host routine reads its own tables
     int credentialCheck = 0;           // > 0 while the role check reads the role's digest
     QHash<QString, sqlite3_stmt *> statements;  // host routines' prepared statements

@@ -3,6 +3,7 @@
 
 #include "EmbeddedDatabase.h"
 #include "TestSupport.h"
+#include "TextOrder.h"
 
 #include <QDate>
 #include <QFile>
@@ -334,6 +335,57 @@ TEST(Translator, NestingBeyondOraclesLimitFailsClearly)
         EXPECT_NO_THROW(db::translate(fine));
     }
     EXPECT_THROW(db::translate("SELECT " + QString("- ").repeated(100000) + "1 FROM DUAL"), db::Error);
+}
+
+TEST_F(EmbeddedDb, ConcatenationsLongerThanSqlitesArgumentLimitRun)
+{
+    // SQLite takes 127 arguments to a function; Oracle's || chain has no such bound.
+    QStringList terms;
+    QString expected;
+    for (int i = 0; i < 1000; ++i) {
+        const QString piece = QString::number(i % 10);
+        terms << (i % 7 == 3 ? QStringLiteral("NULL") : u'\'' + piece + u'\'');
+        if (i % 7 != 3) expected += piece;
+    }
+    EXPECT_EQ(scalar("SELECT " + terms.join(" || ") + " FROM DUAL"), expected);
+    // an addition inside the chain keeps Oracle's left-to-right order
+    EXPECT_EQ(scalar("SELECT 1 || 2 + 3 || " + terms.mid(0, 300).join(" || ") + " FROM DUAL"), "15" + expected.left(257));
+}
+
+TEST_F(EmbeddedDb, TextsSortAsTheSessionsLanguageOnceItIsSet)
+{
+    const QString values = "SELECT '2 - X' V, 1 N FROM DUAL UNION ALL SELECT '<Todas>', 10 FROM DUAL "
+                           "UNION ALL SELECT 'A', 9 FROM DUAL UNION ALL SELECT 'b', 2 FROM DUAL "
+                           "UNION ALL SELECT 'Á', 3 FROM DUAL UNION ALL SELECT NULL, 4 FROM DUAL";
+    const auto column = [&](const QString &order, int c = 0) {
+        QStringList out;
+        for (const QVariantList &row : run("SELECT V, N FROM (" + values + ") ORDER BY " + order))
+            out << (row[c].isNull() ? QStringLiteral("<null>") : row[c].toString());
+        return out;
+    };
+    // A fresh session sorts as bytes, as Oracle's default binary sort does.
+    EXPECT_EQ(column("V"), QStringList({"2 - X", "<Todas>", "A", "b", "Á", "<null>"}));
+    exec("BEGIN VELTO.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(column("V"), QStringList({"2 - X", "<Todas>", "A", "Á", "b", "<null>"}));
+    EXPECT_EQ(column("1 DESC"), QStringList({"<null>", "b", "Á", "A", "<Todas>", "2 - X"}));
+    // numbers keep their order, beside a text term too
+    EXPECT_EQ(column("N", 1), QStringList({"1", "2", "3", "4", "9", "10"}));
+    EXPECT_EQ(column("UPPER(V), N", 1), QStringList({"1", "10", "9", "3", "2", "4"}));
+}
+
+TEST(TextOrder, BaseLettersFirstThenAccentsThenCase)
+{
+    // each text sorts before the next
+    const char *ascending[] = {" x", "-1", "0", "9", "a", "A", "à", "á", "Á", "ab", "Ab", "ác", "B", "c", "ç", "Ç", "cz",
+                               "e", "é", "ê", "f", "n", "ñ", "o", "ó", "ô", "õ", "z"};
+    for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
+        SCOPED_TRACE(std::string(ascending[i]) + " < " + ascending[i + 1]);
+        EXPECT_LT(db::compareLinguistic(ascending[i], ascending[i + 1]), 0);
+        EXPECT_GT(db::compareLinguistic(ascending[i + 1], ascending[i]), 0);
+    }
+    EXPECT_EQ(db::compareLinguistic("Ação", "Ação"), 0);
+    // a malformed byte stands for itself instead of reading past the end
+    EXPECT_NE(db::compareLinguistic(QByteArrayView("a\xC3", 2), QByteArrayView("a", 1)), 0);
 }
 
 TEST_F(EmbeddedDb, BindsMatchWithoutCaseAndRepeat)
