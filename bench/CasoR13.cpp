@@ -2,17 +2,14 @@
 
 #include "Layout.h"
 #include "Render.h"
-#include "U_RMapeamentoDesossaV7.h"
+#include "ExecucaoR13.h"
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,7 +51,7 @@ int caso(int argc, char **argv)
     qputenv("DESOSSA_DB_DRIVER", "sqlite");
     const QSettings ini(config, QSettings::IniFormat);
     try {
-        Global_Library = new TGlobal_Library;
+        UsoGlobalLibrary dados;
         data::Connection &c = Global_Library->DBXConnection;
         c.setDriverName(QStringLiteral("QSQLITE"));
         c.setDatabase(banco);
@@ -63,40 +60,37 @@ int caso(int argc, char **argv)
         c.setParam(QStringLiteral("DEFAULT COMPANY"), ini.value(QStringLiteral("conexao/empresa_padrao")).toString());
         c.open();
 
-        auto janela = std::make_unique<TF_RMapeamentoDesossaV7>();
+        // The run as every caller drives it: the filter value in, the definition out.
+        r13::FiltrosR13 filtros;
+        filtros.linha = linha;
+        filtros.dataAbate = inicio;
+        filtros.dataAbateFinal = fim;
+        filtros.observacao = QStringLiteral("Benchmark.");
+        r13::ExecucaoR13 execucao(r13::Versao::V7);
         QElapsedTimer relogio;
-        double consulta = 0, primeira = -1, total = 0;
-        int paginas = 0;
-        janela->Visualiza = [&](engine::Report &r) {
-            consulta = relogio.nsecsElapsed() / 1e9;
-            engine::LayoutOptions o;
-            o.progress = [&](int feitas) {
-                if (feitas == 1)
-                    primeira = relogio.nsecsElapsed() / 1e9 - consulta;
-                return true;
-            };
-            const engine::ExportResult res = engine::exportReportPdf(r, pdf, o, &paginas);
-            total = relogio.nsecsElapsed() / 1e9 - consulta;
-            if (!res.ok())
-                throw std::runtime_error(res.message.toStdString());
-        };
-        janela->show();
-        janela->DBLookupComboBoxLinha->setCurrentIndex(janela->DBLookupComboBoxLinha->findData(linha));
-        janela->cxDateEditDataAbate->setDate(inicio);
-        janela->cxDateEditDataAbateFinal->setDate(fim);
-        janela->edtObservacao->setPlainText(QStringLiteral("Benchmark."));
         relogio.start();
-        janela->ExecutaVisualiza();
+        execucao.Prepara(filtros);
+        const double consulta = relogio.nsecsElapsed() / 1e9;
+        double primeira = -1;
+        int paginas = 0;
+        engine::LayoutOptions o;
+        o.progress = [&](int feitas) {
+            if (feitas == 1)
+                primeira = relogio.nsecsElapsed() / 1e9 - consulta;
+            return true;
+        };
+        const engine::ExportResult res = engine::exportReportPdf(execucao.definicao(), pdf, o, &paginas);
+        const double total = relogio.nsecsElapsed() / 1e9 - consulta;
+        if (!res.ok())
+            throw std::runtime_error(res.message.toStdString());
         QFile out(figuras);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             QTextStream s(&out);
-            s << "rows " << janela->linhas().lidas() << "\npages " << paginas << "\nquery_s " << consulta
+            s << "rows " << execucao.linhas().lidas() << "\npages " << paginas << "\nquery_s " << consulta
               << "\nfirst_page_s " << primeira << "\npdf_s " << total << "\npdf_kb "
               << QFileInfo(pdf).size() / 1024.0 << '\n';
         }
-        janela.reset();
-        delete Global_Library;
-        Global_Library = nullptr;
+        execucao.fecha();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 1;

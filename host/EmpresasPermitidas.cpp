@@ -2,6 +2,7 @@
 
 #include "db/EmbeddedDatabase.h"
 
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -28,10 +29,7 @@ QList<EmpresaPermitida> LeEmpresasPermitidas(const QString &banco, const QString
     if (!palavra.match(senhaPapel).hasMatch())
         throw db::Error("A senha do papel VELTO_USER não está configurada ou não é só letras e dígitos.");
     const QString nomeConexao = QStringLiteral("hospedeiro_empresas");
-    struct Remove {
-        const QString &nome;
-        ~Remove() { QSqlDatabase::removeDatabase(nome); }
-    } remove{nomeConexao};
+    const auto remove = qScopeGuard([&nomeConexao] { QSqlDatabase::removeDatabase(nomeConexao); });
     QList<EmpresaPermitida> empresas;
     QSqlDatabase conexao = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
     struct Fecha {

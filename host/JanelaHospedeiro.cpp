@@ -31,7 +31,7 @@ JanelaHospedeiro::JanelaHospedeiro(const QString &biblioteca, const QString &arq
         {QStringLiteral("R13 - Mapeamento de Quartos Desossados (versão 7)"), QStringLiteral("r13v7")},
         {QStringLiteral("R13 - Mapeamento de Quartos Desossados (versão 6)"), QStringLiteral("r13v6")},
         {QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"), QStringLiteral("r20")},
-        {QStringLiteral("Rastreio - Recolhimento (animal e caixa)"), QStringLiteral("rastreio")},
+        {QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"), QStringLiteral("rastreio")},
     };
     for (const Item &item : itens) {
         relatorios->addAction(item.titulo, this, [this, c = item.codigo] { abreRelatorio(c, true); });

@@ -3,6 +3,7 @@
 #include "data/RotinasBanco.h"
 #include "ui/ErrorBox.h"
 
+#include <QScopeGuard>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -116,10 +117,7 @@ void AbreRelatorio(QWidget *janela, bool modal)
     }
 
     // A modal window is freed however it ends.
-    struct Libera {
-        QPointer<QWidget> janela;
-        ~Libera() { delete janela.data(); }
-    } libera{janela};
+    const auto libera = qScopeGuard([vigia = QPointer<QWidget>(janela)] { delete vigia.data(); });
     if (!RelogiosProximos(servidor, local))
         ambiente.aviso(janela->parentWidget(), kAvisoRelogio);
     else

@@ -1,6 +1,7 @@
 #include "module/Modulo.h"
 
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 #include "integration/DeDadosParaJSON.h"
 #include "module/AbreRelatorio.h"
 #include "module/ConfiguracaoConexao.h"
@@ -113,8 +114,7 @@ void CarregaModulo()
 {
     fixaBibliotecasQt();
     CriaMapasIntegracao();
-    if (!Global_Library)
-        Global_Library = new TGlobal_Library;
+    CriaGlobalLibrary();
     // Dates read and shown day/month/four-digit year from load on.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     estado().finalizado = false;
@@ -195,9 +195,7 @@ void FinalizaModulo()
         return;
     exigeThreadDaAplicacao();
     LiberaDialogosCompartilhados();
-    TGlobal_Library *global = Global_Library;
-    Global_Library = nullptr;
-    delete global;
+    LiberaGlobalLibrary();
     // Windows still open (non-modal reports) go with their owner: their code lives in
     // this library, so they must not outlive it.
     delete e.janelaDona;

@@ -3,6 +3,7 @@
 #include "ui/ErrorBox.h"
 #include "ui_C_PesquisaGlobal7.h"
 
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -34,10 +35,7 @@ TF_PesquisaGlobal7::~TF_PesquisaGlobal7() = default;
 QVariant TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int DefaultField,
                                   int DefaultOperator, pgStyle Style, const QString &OrderField)
 {
-    struct Fecha {
-        TF_PesquisaGlobal7 *janela;
-        ~Fecha() { janela->fechaResultado(); }
-    } fecha{this};
+    const auto fecha = qScopeGuard([this] { fechaResultado(); });
 
     fechaResultado();
     m_instrucao = pesquisa::InstrucaoPesquisa::Global(SQL, OrderField);

@@ -4,6 +4,7 @@
 #include "ui/ErrorBox.h"
 #include "ui_C_PesquisaGlobal7Report.h"
 
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -293,10 +294,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
 void TF_PesquisaGlobal7Report::buscaPorSituacao()
 {
     vAtualizandoCheck = true;
-    struct Limpa {
-        bool &flag;
-        ~Limpa() { flag = false; }
-    } limpa{vAtualizandoCheck};
+    const auto limpa = qScopeGuard([this] { vAtualizandoCheck = false; });
     B_LocalizaClick();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/ErrorBox.h"
 #include "ui_C_PesquisaMultiplaSelecao7.h"
 
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -42,10 +43,7 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao7::Open(const QString &SQL,
                                                              int DefaultField, int DefaultOperator,
                                                              const QString &OrderField)
 {
-    struct Fecha {
-        TF_PesquisaMultiplaSelecao7 *janela;
-        ~Fecha() { janela->fechaResultado(); }
-    } fecha{this};
+    const auto fecha = qScopeGuard([this] { fechaResultado(); });
 
     fechaResultado();
     m_instrucao = pesquisa::InstrucaoPesquisa::Global(SQL, OrderField);

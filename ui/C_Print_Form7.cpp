@@ -7,6 +7,7 @@
 #include "U_Preview7.h"
 #include "ui_C_Print_Form7.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
@@ -46,6 +47,12 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent)
 
 TCF_Print_Form7::~TCF_Print_Form7() = default;
 
+void TCF_Print_Form7::showEvent(QShowEvent *event)
+{
+    TCF_Global_Form7::showEvent(event);
+    guarded(this, [this] { FormShow(); });
+}
+
 void TCF_Print_Form7::Relatorio(QObject *) {}
 
 void TCF_Print_Form7::B_SairClick() { close(); }
@@ -54,10 +61,7 @@ void TCF_Print_Form7::Preview(QObject *, engine::Report &report)
 {
     auto *preview = new TCF_Preview7();
     preview->setAttribute(Qt::WA_DeleteOnClose, false);
-    struct Release {
-        TCF_Preview7 *window;
-        ~Release() { window->deleteLater(); }
-    } release{preview};
+    const auto release = qScopeGuard([preview] { preview->deleteLater(); });
     preview->Execute(report);
 }
 
@@ -112,10 +116,7 @@ void TCF_Print_Form7::execute(QObject *sender, const std::function<void(QObject 
     if (BotaoClicado)
         throw Abort();
     BotaoClicado = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{BotaoClicado};
+    const auto reset = qScopeGuard([this] { BotaoClicado = false; });
     if (handler)
         handler(sender);
 }

@@ -52,6 +52,11 @@ public:
     void ExecutaImprime();
 
 protected:
+    // The derived window's presets, run each time the window is shown (errors
+    // go to the error box). The base does nothing.
+    virtual void FormShow() {}
+    void showEvent(QShowEvent *event) override;
+
     // The derived window's report handler; sender is B_Visualiza (preview)
     // or B_Imprime (printer). The base does nothing.
     virtual void Relatorio(QObject *sender);

@@ -8,6 +8,7 @@
 #include "ReportPrinting.h"
 #include "ui_U_Preview7.h"
 
+#include <QScopeGuard>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -253,10 +254,7 @@ void TCF_Preview7::generate()
     if (m_generating || !m_report)
         return;
     m_generating = true;
-    struct Done {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_generating};
+    const auto done = qScopeGuard([this] { m_generating = false; });
 
     // The window keeps answering while the pages are generated: paging,
     // zooming and closing (which cancels); printing waits for the end.
@@ -264,9 +262,7 @@ void TCF_Preview7::generate()
     m_closeRequested = false;
     m_pendingPage = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     ppViewer1->setStatus(QStringLiteral("Acessando dados..."));
     letPaint();
     ppViewer1->setModel(nullptr);

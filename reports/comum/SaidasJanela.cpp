@@ -1,6 +1,9 @@
 #include "SaidasJanela.h"
 
+#include "ExecucaoRelatorio.h"
 #include "search/C_PesquisaGlobal7Report.h"
+
+#include <QScopeGuard>
 
 #include <QWidget>
 #include <stdexcept>
@@ -22,6 +25,15 @@ std::optional<QStringList> PesquisaRelatorio(const QString &sql, bool multipla)
     F_PesquisaGlobal7Report->parametrosPesquisa.Sql = sql;
     F_PesquisaGlobal7Report->parametrosPesquisa.utilizaMultiplasSelecao = multipla;
     return F_PesquisaGlobal7Report->Open();
+}
+
+void SaidasJanela::MostraRelatorio(relatorios::ExecucaoRelatorio &execucao, bool imprime)
+{
+    const auto fecha = qScopeGuard([&execucao] { execucao.fecha(); });
+    if (imprime)
+        Imprime(execucao.definicao());
+    else
+        Visualiza(execucao.definicao());
 }
 
 } // namespace comum

@@ -13,6 +13,9 @@ class QWidget;
 namespace engine {
 class Report;
 }
+namespace relatorios {
+class ExecucaoRelatorio;
+}
 
 namespace comum {
 
@@ -27,6 +30,10 @@ struct SaidasJanela {
     // Shows the report on screen (the preview window) or sends it to the printer.
     std::function<void(engine::Report &report)> Visualiza;
     std::function<void(engine::Report &report)> Imprime;
+
+    // The prepared run's report to the printer or the screen; its statements
+    // end however that ends.
+    void MostraRelatorio(relatorios::ExecucaoRelatorio &execucao, bool imprime);
 };
 
 // A message box over `janela`, with its title.

@@ -1,6 +1,7 @@
 #include "C_RMapeamentoDesossa.h"
 
 #include "Abort.h"
+#include "ControlesFiltro.h"
 #include "ErrorBox.h"
 #include "InstrucoesR13.h"
 #include "NumEdit.h"
@@ -20,23 +21,6 @@
 namespace {
 
 const QString kTodas = QStringLiteral("<Todas>");
-
-double paraNumero(const QString &texto)
-{
-    bool ok = false;
-    const double n = texto.trimmed().toDouble(&ok);
-    if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("'%1' não é um valor numérico válido.").arg(texto).toStdString());
-    return n;
-}
-
-void pinta(QWidget *w, bool habilitado)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, habilitado ? QColor(Qt::white) : w->palette().color(QPalette::Button));
-    w->setPalette(p);
-}
 
 template <class T>
 T *controle(QWidget *area, const QString &nome)
@@ -76,7 +60,7 @@ void TCF_RMapeamentoDesossa::Inicia()
     cxDateEditDataDesossaFinal = controle<QDateTimeEdit>(a, "cxDateEditDataDesossaFinal");
     cbFiltrarDataDesossa = controle<QCheckBox>(a, "cbFiltrarDataDesossa");
     edtHabilitacao = controle<TNumEdit>(a, "edtHabilitacao");
-    btnHabiitacao = controle<QToolButton>(a, "btnHabiitacao");
+    btnHabilitacao = controle<QToolButton>(a, "btnHabiitacao");
     lblHabilitacao = controle<QLabel>(a, "lblHabilitacao");
     edtOrdemProducao = controle<QPlainTextEdit>(a, "edtOrdemProducao");
     btnOrdemProducao = controle<QToolButton>(a, "btnOrdemProducao");
@@ -85,7 +69,7 @@ void TCF_RMapeamentoDesossa::Inicia()
     ckbExibePeso = controle<QCheckBox>(a, "ckbExibePeso");
     ckbExibeHorario = controle<QCheckBox>(a, "ckbExibeHorario");
     CkB_ExibirLegenda = controle<QCheckBox>(a, "CkB_ExibirLegenda");
-    chkExebirCamara = controle<QCheckBox>(a, "chkExebirCamara");
+    chkExibirCamara = controle<QCheckBox>(a, "chkExebirCamara");
     edtObservacao = a->findChild<QPlainTextEdit *>(QStringLiteral("edtObservacao"));
     rgOrdenacao = a->findChild<QWidget *>(QStringLiteral("rgOrdenacao"));
 
@@ -103,8 +87,8 @@ void TCF_RMapeamentoDesossa::Inicia()
     connect(cbFiltrarDataDesossa, &QCheckBox::clicked, this,
             [this] { guarded(this, [this] { cbFiltrarDataDesossaClick(); }); });
     connect(btnFamilia, &QToolButton::clicked, this, [this] { guarded(this, [this] { btnFamiliaClick(); }); });
-    connect(btnHabiitacao, &QToolButton::clicked, this,
-            [this] { guarded(this, [this] { btnHabiitacaoClick(); }); });
+    connect(btnHabilitacao, &QToolButton::clicked, this,
+            [this] { guarded(this, [this] { btnHabilitacaoClick(); }); });
     connect(btnOrdemProducao, &QToolButton::clicked, this,
             [this] { guarded(this, [this] { btnOrdemProducaoClick(); }); });
     // The combo box moves the current row of the line list.
@@ -116,7 +100,7 @@ void TCF_RMapeamentoDesossa::Inicia()
     setExitHandler(edtHabilitacao, [this] { edtHabilitacaoExit(); });
     setExitHandler(edtOrdemProducao, [this] { edtOrdemProducaoExit(); });
     setSearchKey(edtFamilia, [this] { btnFamiliaClick(); });
-    setSearchKey(edtHabilitacao, [this] { btnHabiitacaoClick(); });
+    setSearchKey(edtHabilitacao, [this] { btnHabilitacaoClick(); });
     setSearchKey(edtOrdemProducao, [this] { btnOrdemProducaoClick(); });
 
     Mensagem = comum::MensagemSobre(this);
@@ -136,12 +120,6 @@ double TCF_RMapeamentoDesossa::LinhaEscolhida() const
     return i < 0 ? 0 : DBLookupComboBoxLinha->itemData(i).toDouble();
 }
 
-QStringList TCF_RMapeamentoDesossa::linhasOrdemProducao() const
-{
-    const QString texto = edtOrdemProducao->toPlainText();
-    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
-}
-
 r13::FiltrosR13 TCF_RMapeamentoDesossa::Filtros() const
 {
     r13::FiltrosR13 f;
@@ -156,22 +134,16 @@ r13::FiltrosR13 TCF_RMapeamentoDesossa::Filtros() const
     f.filtraDataDesossa = cbFiltrarDataDesossa->isChecked();
     f.desossaInicial = cxDateEditDataDesossaInicial->dateTime();
     f.desossaFinal = cxDateEditDataDesossaFinal->dateTime();
-    f.ordensProducao = linhasOrdemProducao();
+    f.ordensProducao = comum::LinhasDoMemo(edtOrdemProducao);
     f.camarasSequestro = cbCamarasSequestro->isChecked();
     f.exibePeso = ckbExibePeso->isChecked();
     f.exibeHorario = ckbExibeHorario->isChecked();
     f.exibeLegenda = CkB_ExibirLegenda->isChecked();
-    f.exibeCamara = chkExebirCamara->isChecked();
+    f.exibeCamara = chkExibirCamara->isChecked();
     f.ordenacao = ordenacao();
     if (edtObservacao)
         f.observacao = edtObservacao->toPlainText();
     return f;
-}
-
-void TCF_RMapeamentoDesossa::showEvent(QShowEvent *event)
-{
-    TCF_Print_Form7::showEvent(event);
-    guarded(this, [this] { FormShow(); });
 }
 
 void TCF_RMapeamentoDesossa::FormShow()
@@ -186,13 +158,9 @@ void TCF_RMapeamentoDesossa::FormShow()
     Q_LinhaProducao.close();
     Q_LinhaProducao.open();
     {
-        const QSignalBlocker bloqueio(DBLookupComboBoxLinha);
-        DBLookupComboBoxLinha->clear();
         data::DataSet &linhas = cds_LinhaProducao();
-        const int id = linhas.indexOf(QStringLiteral("ID_LINHA_PRODUCAO"));
-        const int descricao = linhas.indexOf(QStringLiteral("DESCRICAO"));
-        for (int r = 0; r < linhas.recordCount(); ++r)
-            DBLookupComboBoxLinha->addItem(linhas.value(r, descricao).toString(), linhas.value(r, id).toDouble());
+        comum::PreencheLinhas(DBLookupComboBoxLinha, linhas);
+        const QSignalBlocker bloqueio(DBLookupComboBoxLinha);
         // An empty list leaves the key at 0, which matches no line.
         DBLookupComboBoxLinha->setCurrentIndex(linhas.isEmpty() ? -1 : 0);
         if (!linhas.isEmpty())
@@ -213,19 +181,13 @@ void TCF_RMapeamentoDesossa::FormShow()
 
 void TCF_RMapeamentoDesossa::HabilitaDataAbate(bool habilita)
 {
-    for (QDateTimeEdit *e : {cxDateEditDataAbate, cxDateEditDataAbateFinal}) {
-        e->setEnabled(habilita);
-        pinta(e, habilita);
-    }
+    comum::HabilitaDatas({cxDateEditDataAbate, cxDateEditDataAbateFinal}, habilita);
     filtrarDataAbate = habilita ? 1 : 0;
 }
 
 void TCF_RMapeamentoDesossa::HabilitaDataDesossa(bool habilita)
 {
-    for (QDateTimeEdit *e : {cxDateEditDataDesossaInicial, cxDateEditDataDesossaFinal}) {
-        e->setEnabled(habilita);
-        pinta(e, habilita);
-    }
+    comum::HabilitaDatas({cxDateEditDataDesossaInicial, cxDateEditDataDesossaFinal}, habilita);
     filtrarDataDesossa = habilita ? 1 : 0;
 }
 
@@ -262,7 +224,7 @@ void TCF_RMapeamentoDesossa::btnFamiliaClick()
     const std::optional<QStringList> escolha = PesquisaRelatorio(Q_Familia.text());
     if (!escolha || escolha->isEmpty())
         return;
-    edtFamilia->setValue(paraNumero(escolha->at(0)));
+    edtFamilia->setValue(comum::NumeroEscolhido(escolha->at(0)));
     edtFamiliaExit();
 }
 
@@ -283,13 +245,13 @@ void TCF_RMapeamentoDesossa::edtHabilitacaoExit()
     lblHabilitacao->setText(*descricao);
 }
 
-void TCF_RMapeamentoDesossa::btnHabiitacaoClick()
+void TCF_RMapeamentoDesossa::btnHabilitacaoClick()
 {
     edtHabilitacao->setFocus();
     const std::optional<QStringList> escolha = PesquisaRelatorio(r13::InstrucaoPesquisaHabilitacao());
     if (!escolha || escolha->isEmpty())
         return;
-    edtHabilitacao->setValue(paraNumero(escolha->at(0)));
+    edtHabilitacao->setValue(comum::NumeroEscolhido(escolha->at(0)));
     edtHabilitacaoExit();
 }
 
@@ -330,7 +292,7 @@ void TCF_RMapeamentoDesossa::btnOrdemProducaoClick()
 
 void TCF_RMapeamentoDesossa::MontaFiltroOrdemProducao()
 {
-    m_execucao.MontaFiltroOrdemProducao(linhasOrdemProducao());
+    m_execucao.MontaFiltroOrdemProducao(comum::LinhasDoMemo(edtOrdemProducao));
 }
 
 void TCF_RMapeamentoDesossa::Relatorio(QObject *sender)
@@ -342,19 +304,11 @@ void TCF_RMapeamentoDesossa::B_VisualizaClick(QObject *sender)
 {
     TCF_Print_Form7::Relatorio(sender);
     try {
-        m_execucao.prepara(Filtros());
+        m_execucao.Prepara(Filtros());
     } catch (const r13::ErroPeriodoDesossa &e) {
         Mensagem(QMessageBox::NoIcon, QString::fromUtf8(e.what()));
         cxDateEditDataDesossaInicial->setFocus();
         throw Abort();
     }
-    // The statement ends with the preview, whatever happens in it.
-    struct Fecha {
-        relatorios::FonteInstrucao &linhas;
-        ~Fecha() { linhas.fecha(); }
-    } fecha{m_execucao.linhas()};
-    if (sender == B_Imprime)
-        Imprime(ppRelatorio);
-    else
-        Visualiza(ppRelatorio);
+    MostraRelatorio(m_execucao, sender == B_Imprime);
 }

@@ -32,7 +32,8 @@ class TCF_RMapeamentoDesossa : public TCF_Print_Form7, public comum::SaidasJanel
 public:
     ~TCF_RMapeamentoDesossa() override;
 
-    // Controls (the window definitions live in the versions' .ui files).
+    // Controls (the window definitions live in the versions' .ui files, whose
+    // object names stay as the window definition spells them; see README).
     QComboBox *DBLookupComboBoxLinha = nullptr;
     TNumEdit *edtFamilia = nullptr;
     QToolButton *btnFamilia = nullptr; // "btnFamília"
@@ -44,7 +45,7 @@ public:
     QDateTimeEdit *cxDateEditDataDesossaFinal = nullptr;
     QCheckBox *cbFiltrarDataDesossa = nullptr;
     TNumEdit *edtHabilitacao = nullptr;
-    QToolButton *btnHabiitacao = nullptr;
+    QToolButton *btnHabilitacao = nullptr; // "btnHabiitacao"
     QLabel *lblHabilitacao = nullptr;
     QPlainTextEdit *edtOrdemProducao = nullptr;
     QToolButton *btnOrdemProducao = nullptr;
@@ -53,7 +54,7 @@ public:
     QCheckBox *ckbExibePeso = nullptr;
     QCheckBox *ckbExibeHorario = nullptr;
     QCheckBox *CkB_ExibirLegenda = nullptr;
-    QCheckBox *chkExebirCamara = nullptr;
+    QCheckBox *chkExibirCamara = nullptr; // "chkExebirCamara"
     // Version 7 only (null in version 6).
     QPlainTextEdit *edtObservacao = nullptr;
     QWidget *rgOrdenacao = nullptr;
@@ -81,13 +82,13 @@ public:
     r13::FiltrosR13 Filtros() const;
 
     // Handlers.
-    void FormShow();
+    void FormShow() override;
     void cbFiltrarDataAbateClick();
     void cbFiltrarDataDesossaClick();
     void edtFamiliaExit();
     void btnFamiliaClick();
     void edtHabilitacaoExit();
-    void btnHabiitacaoClick();
+    void btnHabilitacaoClick();
     void edtOrdemProducaoExit();
     void btnOrdemProducaoClick();
     void B_VisualizaClick(QObject *sender);
@@ -106,8 +107,4 @@ protected:
     virtual int ordenacao() const { return 0; }
 
     void Relatorio(QObject *sender) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    QStringList linhasOrdemProducao() const;
 };

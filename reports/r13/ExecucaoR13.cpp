@@ -1,10 +1,13 @@
 #include "ExecucaoR13.h"
 
+#include "ArgumentosR13.h"
 #include "InstrucoesR13.h"
 #include "ListaOrdensProducao.h"
 #include "RelatorioMapeamentoDesossa.h"
+#include "TabelaR13.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
+#include "reports/comum/Logotipo.h"
 
 namespace r13 {
 
@@ -43,6 +46,16 @@ ExecucaoR13::ExecucaoR13(Versao versao)
     ppRelatorio.summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
 }
 
+std::vector<relatorios::TabelaRelatorio> ExecucaoR13::tabelas()
+{
+    return {{QStringLiteral("Relatorio"), &m_fonteRelatorio, ColunasR13(m_filtros)}};
+}
+
+QStringList ExecucaoR13::argumentos() const
+{
+    return ArgumentosR13(m_versao, m_filtros);
+}
+
 void ExecucaoR13::MontaFiltroOrdemProducao(const QStringList &linhas)
 {
     // Key 1 is written line by line: a bad line stops with the lines before it
@@ -56,7 +69,7 @@ void ExecucaoR13::MontaFiltroOrdemProducao(const QStringList &linhas)
     listaOPFiltro = lista.legenda;
 }
 
-void ExecucaoR13::prepara(const FiltrosR13 &filtros)
+void ExecucaoR13::Prepara(const FiltrosR13 &filtros)
 {
     m_filtros = filtros;
     MontaFiltroOrdemProducao(filtros.ordensProducao);
@@ -138,16 +151,7 @@ void ExecucaoR13::leDataEmissao()
 
 void ExecucaoR13::ppRelatorioBeforePrint()
 {
-    // The logo is read once per run object (the window keeps one for its life).
-    auto &logo = ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1"));
-    if (logo.visible && logo.tag == 0) {
-        logo.tag = 1;
-        try {
-            if (std::optional<QImage> imagem = CarregaLogotipo())
-                logo.picture = *imagem;
-        } catch (...) {
-        }
-    }
+    relatorios::CarregaLogotipoUmaVez(ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1")));
     ppRelatorio.get<engine::Label>(QStringLiteral("ppLblOrdemProducao")).caption = listaOPFiltro;
     AjustaColunasPesoHorario(ppRelatorio, m_filtros.exibePeso, m_filtros.exibeHorario);
     if (m_versao == Versao::V7)

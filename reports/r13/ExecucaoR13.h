@@ -1,12 +1,12 @@
 #pragma once
-// One run of report R13, free of widgets: it takes the filters as a value,
-// rebuilds key 1 of CLAUSULA_IN, binds and opens the report's query, reads the
-// issue-date switch and owns the report definition whose events fill the page
-// header, the columns, the observation box and the legend from that value.
-// The filter window and the command line both drive it; what the caller then
-// does with ppRelatorio (preview, printer, files) is the caller's.
+// One run of report R13 (ExecucaoRelatorio.h), free of widgets: it takes the
+// filters as a value, rebuilds key 1 of CLAUSULA_IN, binds and opens the
+// report's query, reads the issue-date switch and owns the report definition
+// whose events fill the page header, the columns, the observation box and the
+// legend from that value.
 
 #include "FiltrosR13.h"
+#include "reports/comum/ExecucaoRelatorio.h"
 #include "reports/comum/FonteDataSet.h"
 #include "reports/comum/FonteInstrucao.h"
 #include "ReportDefinition.h"
@@ -29,25 +29,28 @@ public:
 std::optional<QString> DescricaoFamilia(double codigo);
 std::optional<QString> DescricaoHabilitacao(double codigo);
 
-class ExecucaoR13 {
+class ExecucaoR13 : public relatorios::ExecucaoCom<FiltrosR13> {
 public:
     // The queries run on the module's main connection, like the key table.
     explicit ExecucaoR13(Versao versao);
-    ExecucaoR13(const ExecucaoR13 &) = delete;
-    ExecucaoR13 &operator=(const ExecucaoR13 &) = delete;
 
     Versao versao() const { return m_versao; }
 
     // Everything up to the open statement; the report is then ready to be
     // laid out, its rows read as the pages are. Errors are exceptions
     // (ErroPeriodoDesossa, conversion and database messages).
-    void prepara(const FiltrosR13 &filtros);
+    void Prepara(const FiltrosR13 &filtros) override;
+    const FiltrosR13 &filtros() const override { return m_filtros; }
+
+    engine::Report &definicao() override { return ppRelatorio; }
+    // One table: the report's rows.
+    std::vector<relatorios::TabelaRelatorio> tabelas() override;
+    QStringList argumentos() const override;
+    void fecha() override { m_fonteRelatorio.fecha(); }
 
     // Rebuilds key 1 of CLAUSULA_IN, filtrarOP and listaOPFiltro from the
     // lines of the OP memo.
     void MontaFiltroOrdemProducao(const QStringList &linhas);
-
-    const FiltrosR13 &filtros() const { return m_filtros; }
 
     data::Query Q_Relatorio;
     data::Query Q_Legenda;

@@ -1,9 +1,12 @@
 #include "ExecucaoR20.h"
 
+#include "ArgumentosR20.h"
 #include "InstrucoesR20.h"
 #include "RelatorioR20.h"
+#include "TabelaR20.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
+#include "reports/comum/Logotipo.h"
 
 #include <QElapsedTimer>
 #include <stdexcept>
@@ -52,6 +55,16 @@ void InsereOrdemProducao(const QStringList &linhas)
     for (const QString &linha : linhas)
         if (!linha.trimmed().isEmpty())
             InsereClausulaIn(1, QVariant(qint32(paraInteiro(linha))));
+}
+
+std::vector<relatorios::TabelaRelatorio> ExecucaoR20::tabelas()
+{
+    return {{QStringLiteral("Relatorio"), &m_fonteRelatorio, ColunasR20()}};
+}
+
+QStringList ExecucaoR20::argumentos() const
+{
+    return ArgumentosR20(m_filtros);
 }
 
 ExecucaoR20::ExecucaoR20()
@@ -229,16 +242,7 @@ void ExecucaoR20::AbreEntradas(double op, const QDate &dataProducao)
 
 void ExecucaoR20::ppRelatorioBeforePrint()
 {
-    // The logo is read once per run object, as the window keeps it.
-    auto &logo = ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1"));
-    if (logo.visible && logo.tag == 0) {
-        logo.tag = 1;
-        try {
-            if (std::optional<QImage> imagem = CarregaLogotipo())
-                logo.picture = *imagem;
-        } catch (...) {
-        }
-    }
+    relatorios::CarregaLogotipoUmaVez(ppRelatorio.get<engine::Image>(QStringLiteral("ppImage1")));
     PreencheFiltros(ppRelatorio, m_filtros, ImprimiDataEmissao);
     EscolheSubRelatorio(ppRelatorio, m_filtros.agruparPorHabilitacao);
 }

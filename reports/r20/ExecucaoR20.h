@@ -1,12 +1,12 @@
 #pragma once
-// One run of R20 from a value of its filters, without widgets: the key lists of
+// One run of R20 (ExecucaoRelatorio.h) from a value of its filters, without widgets: the key lists of
 // CLAUSULA_IN (keys 1 to 4, in this order of steps), the main rows, the entries of
 // each OP section and the report definition with its events. The filter window
 // and the command line fill a FiltrosR20 and call:
 //
 //     r20::ExecucaoR20 execucao;          // on the module's main connection
 //     execucao.Prepara(filtros);          // steps 1 to 8; throws on a bad OP line
-//     engine::PageModel paginas = engine::layoutReport(execucao.ppRelatorio);
+//     engine::PageModel paginas = engine::layoutReport(execucao.definicao());
 //
 // While the pages are laid out, the OP group's event re-runs both entries
 // statements for every OP with the section's OP and production date.
@@ -14,6 +14,7 @@
 #include "FiltrosR20.h"
 #include "ReportDefinition.h"
 #include "data/Query.h"
+#include "reports/comum/ExecucaoRelatorio.h"
 #include "reports/comum/FonteDataSet.h"
 #include "reports/comum/FonteInstrucao.h"
 
@@ -37,16 +38,20 @@ struct EstatisticaEntradas {
     qint64 nanossegundos = 0;
 };
 
-class ExecucaoR20 {
+class ExecucaoR20 : public relatorios::ExecucaoCom<FiltrosR20> {
 public:
     ExecucaoR20();
-    ExecucaoR20(const ExecucaoR20 &) = delete;
-    ExecucaoR20 &operator=(const ExecucaoR20 &) = delete;
 
     // Steps 1 to 8: keys 1 to 4, issue-date flag, main rows, entries of the
     // first OP. The filters are kept for the report's events.
-    void Prepara(const FiltrosR20 &filtros);
-    const FiltrosR20 &filtros() const { return m_filtros; }
+    void Prepara(const FiltrosR20 &filtros) override;
+    const FiltrosR20 &filtros() const override { return m_filtros; }
+
+    engine::Report &definicao() override { return ppRelatorio; }
+    // One table: the main rows, one per printed line.
+    std::vector<relatorios::TabelaRelatorio> tabelas() override;
+    QStringList argumentos() const override;
+    void fecha() override { m_fonteRelatorio.fecha(); }
 
     engine::Report ppRelatorio;
     data::Query Q_Relatorio;

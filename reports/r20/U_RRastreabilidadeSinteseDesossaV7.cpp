@@ -1,6 +1,7 @@
 #include "U_RRastreabilidadeSinteseDesossaV7.h"
 
 #include "Abort.h"
+#include "ControlesFiltro.h"
 #include "ErrorBox.h"
 #include "InstrucoesR20.h"
 #include "NumEdit.h"
@@ -22,19 +23,6 @@ namespace {
 
 const QString kTodas = QStringLiteral("<Todas>");
 const QString kTodos = QStringLiteral("<Todos>");
-
-QStringList linhasDe(const QPlainTextEdit *memo)
-{
-    const QString texto = memo->toPlainText();
-    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
-}
-
-void pinta(QWidget *w, bool habilitado)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, habilitado ? QColor(Qt::white) : w->palette().color(QPalette::Button));
-    w->setPalette(p);
-}
 
 } // namespace
 
@@ -113,25 +101,14 @@ int TF_RRastreabilidadeSinteseDesossaV7::AgruparPorHabilitacao() const
     return chkTotalizarPorHabilitacao->isChecked() ? 1 : 0;
 }
 
-void TF_RRastreabilidadeSinteseDesossaV7::showEvent(QShowEvent *event)
-{
-    TCF_Print_Form7::showEvent(event);
-    guarded(this, [this] { FormShow(); });
-}
-
 void TF_RRastreabilidadeSinteseDesossaV7::FormShow()
 {
     Q_LinhaProducao.close();
     Q_LinhaProducao.open();
     LimpaClausulaIn(1);
+    comum::PreencheLinhas(dblLinhaProducao, Q_LinhaProducao.dataSet());
     {
         const QSignalBlocker bloqueio(dblLinhaProducao);
-        dblLinhaProducao->clear();
-        data::DataSet &linhas = Q_LinhaProducao.dataSet();
-        const int id = linhas.indexOf(QStringLiteral("ID_LINHA_PRODUCAO"));
-        const int descricao = linhas.indexOf(QStringLiteral("DESCRICAO"));
-        for (int r = 0; r < linhas.recordCount(); ++r)
-            dblLinhaProducao->addItem(linhas.value(r, descricao).toString(), linhas.value(r, id).toDouble());
         dblLinhaProducao->setCurrentIndex(dblLinhaProducao->findData(0.0));
     }
     const QDate hoje = DataHoraServidor().date();
@@ -145,20 +122,14 @@ void TF_RRastreabilidadeSinteseDesossaV7::FormShow()
 
 void TF_RRastreabilidadeSinteseDesossaV7::HabilitaDataProducao(bool habilita)
 {
-    for (QDateTimeEdit *e : {dtDataInicio, dtDataFim}) {
-        e->setEnabled(habilita);
-        pinta(e, habilita);
-    }
-    execucao.filtrarDataProducao = habilita ? 1 : 0;
+    comum::HabilitaDatas({dtDataInicio, dtDataFim}, habilita);
+    m_execucao.filtrarDataProducao = habilita ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossaV7::HabilitaDataAbate(bool habilita)
 {
-    for (QDateTimeEdit *e : {dtDataAbateInicio, dtDataAbateFim}) {
-        e->setEnabled(habilita);
-        pinta(e, habilita);
-    }
-    execucao.filtrarDataAbate = habilita ? 1 : 0;
+    comum::HabilitaDatas({dtDataAbateInicio, dtDataAbateFim}, habilita);
+    m_execucao.filtrarDataAbate = habilita ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossaV7::cbFiltrarDataProducaoClick()
@@ -183,7 +154,7 @@ void TF_RRastreabilidadeSinteseDesossaV7::edtDestinosExit()
 
 void TF_RRastreabilidadeSinteseDesossaV7::InsereOrdemProducao()
 {
-    r20::InsereOrdemProducao(linhasDe(edtOrdemProducao));
+    r20::InsereOrdemProducao(comum::LinhasDoMemo(edtOrdemProducao));
 }
 
 void TF_RRastreabilidadeSinteseDesossaV7::btnOrdemProducaoClick()
@@ -223,12 +194,7 @@ void TF_RRastreabilidadeSinteseDesossaV7::btnProdutoClick()
     const std::optional<QStringList> escolha = PesquisaRelatorio(r20::InstrucaoPesquisaProduto());
     if (!escolha || escolha->isEmpty())
         return;
-    bool ok = false;
-    const double codigo = escolha->at(0).trimmed().toDouble(&ok);
-    if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("'%1' não é um valor numérico válido.").arg(escolha->at(0)).toStdString());
-    edtProduto->setValue(codigo);
+    edtProduto->setValue(comum::NumeroEscolhido(escolha->at(0)));
     edtProdutoExit();
 }
 
@@ -262,8 +228,8 @@ r20::FiltrosR20 TF_RRastreabilidadeSinteseDesossaV7::Filtros() const
     f.traseiro = cbTraseiro->isChecked();
     f.pontaAgulha = cbPontaAgulha->isChecked();
     f.dianteiro = cbDianteiro->isChecked();
-    f.ordensProducao = linhasDe(edtOrdemProducao);
-    f.destinos = linhasDe(edtDestinos);
+    f.ordensProducao = comum::LinhasDoMemo(edtOrdemProducao);
+    f.destinos = comum::LinhasDoMemo(edtDestinos);
     f.produto = double(edtProduto->Value());
     f.textoProduto = edtProduto->text();
     f.descricaoProduto = txtProduto->text();
@@ -281,16 +247,8 @@ void TF_RRastreabilidadeSinteseDesossaV7::Relatorio(QObject *sender)
 
 void TF_RRastreabilidadeSinteseDesossaV7::B_VisualizaClick(QObject *sender)
 {
-    execucao.Prepara(Filtros());
-    // The main rows are closed after the preview, whatever happens in it.
-    struct Fecha {
-        relatorios::FonteInstrucao &linhas;
-        ~Fecha() { linhas.fecha(); }
-    } fecha{execucao.linhas()};
-    if (sender == B_Imprime)
-        Imprime(execucao.ppRelatorio);
-    else
-        Visualiza(execucao.ppRelatorio);
+    m_execucao.Prepara(Filtros());
+    MostraRelatorio(m_execucao, sender == B_Imprime);
 }
 
 QWidget *CriaF_RRastreabilidadeSinteseDesossaV7(QWidget *dona)

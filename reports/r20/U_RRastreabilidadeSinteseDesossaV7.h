@@ -60,17 +60,18 @@ public:
     QCheckBox *ChkOpsSemSaida = nullptr;
     QPlainTextEdit *edtObservacao = nullptr;
 
-    // The line list of the combo box, and the run with the report definition
-    // and its data sets (its state fields: filtrarOrdemProducao, ...).
+    // The line list of the combo box.
     data::Query Q_LinhaProducao;
-    r20::ExecucaoR20 execucao;
+    // The run, with the report definition, its data sets and the state of the
+    // last run (filtrarOrdemProducao, ...).
+    r20::ExecucaoR20 &Execucao() { return m_execucao; }
     double LinhaEscolhida() const;
 
     // The filters as the controls hold them.
     r20::FiltrosR20 Filtros() const;
 
     // Handlers.
-    void FormShow();
+    void FormShow() override;
     void cbFiltrarDataProducaoClick();
     void cbFiltrarDataAbateClick();
     void btnOrdemProducaoClick();
@@ -90,9 +91,9 @@ public:
 
 protected:
     void Relatorio(QObject *sender) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
+    r20::ExecucaoR20 m_execucao;
     std::unique_ptr<Ui::TF_RRastreabilidadeSinteseDesossaV7> ui;
 };
 

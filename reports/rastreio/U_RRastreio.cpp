@@ -43,7 +43,7 @@ struct FormularioRastreio {
     void setupUi(QWidget *area)
     {
         area->resize(720, 290);
-        area->setWindowTitle(QStringLiteral("Rastreio - Recolhimento (animal e caixa)"));
+        area->setWindowTitle(QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"));
         auto *raiz = new QVBoxLayout(area);
         // The tool strip of the base window covers the top of the client area.
         raiz->setContentsMargins(10, 50, 10, 10);

@@ -5,6 +5,7 @@
 #include "BancoDeTeste.h"
 
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 #include "data/Query.h"
 
 #include <QFile>
@@ -38,7 +39,7 @@ TEST_P(BancoTruncado, LeituraDepoisDoCorteFalhaComONomeDoArquivo)
                                   "SELECT I, 'T', SUBSTR(HEX(ZEROBLOB(50)), 1, 100) || I FROM N")});
     ASSERT_GT(QFile(banco.arquivo).size(), GetParam() + 1024 * 1024);
 
-    Global_Library = new TGlobal_Library;
+    CriaGlobalLibrary();
     data::Connection &conexao = Global_Library->DBXConnection;
     conexao.setDatabase(banco.arquivo);
     conexao.setUserName(BancoDeTeste::kUsuario);
@@ -66,8 +67,7 @@ TEST_P(BancoTruncado, LeituraDepoisDoCorteFalhaComONomeDoArquivo)
         << "leu " << q.dataSet().recordCount() << " linhas; mensagem: " << mensagem.toStdString();
     EXPECT_EQ(q.dataSet().recordCount(), 0) << "no half result is left behind";
 
-    delete Global_Library;
-    Global_Library = nullptr;
+    LiberaGlobalLibrary();
 }
 
 // One page left, and the first half of the file.

@@ -3,6 +3,7 @@
 #include "BancoDeTeste.h"
 
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 #include "data/Query.h"
 #include "data/RotinasBanco.h"
 
@@ -28,7 +29,7 @@ protected:
             QStringLiteral("INSERT INTO VELTO_PCP__FAMILIA VALUES (2, 20, NULL, 3, 1)"),
             QStringLiteral("INSERT INTO VELTO_PCP__FAMILIA VALUES (3, 30, 'DIANTEIRO', 3, 0)"),
         });
-        Global_Library = new TGlobal_Library;
+        CriaGlobalLibrary();
         conexao().setDatabase(banco->arquivo);
         conexao().setUserName(BancoDeTeste::kUsuario);
         conexao().setPassword(BancoDeTeste::kSenha);
@@ -37,8 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        delete Global_Library;
-        Global_Library = nullptr;
+        LiberaGlobalLibrary();
         banco.reset();
     }
 

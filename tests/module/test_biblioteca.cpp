@@ -115,7 +115,7 @@ TEST(BibliotecaCarregada, SessaoRelatorioETrocaDeEmpresaComoUmHospedeiro)
         FechaModais fecha;
         EXPECT_EQ(b.rastreio(0, 1), 0) << b.erro().toStdString();
         ASSERT_FALSE(fecha.titulos.isEmpty());
-        EXPECT_EQ(fecha.titulos.first(), QStringLiteral("Rastreio - Recolhimento (animal e caixa)"));
+        EXPECT_EQ(fecha.titulos.first(), QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"));
     }
 
     // Low byte 0: non-modal, returns at once with the window shown.

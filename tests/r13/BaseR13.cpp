@@ -2,6 +2,7 @@
 
 #include "EmbeddedDatabase.h"
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -89,7 +90,7 @@ void Banco::conecta()
 {
     qputenv("DESOSSA_DB_DRIVER", "sqlite");
     qputenv("DESOSSA_ROLE_PASSWORD", kSenhaPapel);
-    Global_Library = new TGlobal_Library;
+    CriaGlobalLibrary();
     data::Connection &c = Global_Library->DBXConnection;
     c.setDriverName(QStringLiteral("QSQLITE"));
     c.setDatabase(m_caminho);
@@ -118,8 +119,7 @@ QString Banco::escreveConfiguracao(const QString &arquivo) const
 
 void Banco::desconecta()
 {
-    delete Global_Library;
-    Global_Library = nullptr;
+    LiberaGlobalLibrary();
 }
 
 void insereCenario(Banco &b)

@@ -5,6 +5,7 @@
 #include "PageModel.h"
 #include "U_RMapeamentoDesossaV7.h"
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 #include "db/DemoData.h"
 
 #include <QComboBox>
@@ -27,7 +28,7 @@ TEST(R13NaDemo, ConformeParaLongoQuebraEAumentaALinha)
 
     qputenv("DESOSSA_CONFIG", config.toLocal8Bit());
     QSettings ini(config, QSettings::IniFormat);
-    Global_Library = new TGlobal_Library;
+    CriaGlobalLibrary();
     data::Connection &c = Global_Library->DBXConnection;
     c.setDatabase(banco);
     c.setUserName(ini.value("conexao/usuario").toString());
@@ -45,8 +46,7 @@ TEST(R13NaDemo, ConformeParaLongoQuebraEAumentaALinha)
         janela.cxDateEditDataAbateFinal->setDate(QDate(2026, 12, 13));
         janela.ExecutaVisualiza();
     }
-    delete Global_Library;
-    Global_Library = nullptr;
+    LiberaGlobalLibrary();
     ASSERT_GT(modelo.pageCount(), 2);
 
     int quebradas = 0, inteiras = 0;

@@ -143,7 +143,7 @@ TEST_F(JanelaR13, EstadoDepoisDeMostrar)
     for (QLabel *l : {w.lblFamilia, w.lblHabilitacao, w.txtOrdemProducao})
         EXPECT_EQ(l->text(), "<Todas>");
     EXPECT_TRUE(w.edtOrdemProducao->toPlainText().isEmpty());
-    for (QCheckBox *c : {w.cbCamarasSequestro, w.ckbExibePeso, w.ckbExibeHorario, w.CkB_ExibirLegenda, w.chkExebirCamara})
+    for (QCheckBox *c : {w.cbCamarasSequestro, w.ckbExibePeso, w.ckbExibeHorario, w.CkB_ExibirLegenda, w.chkExibirCamara})
         EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
     EXPECT_EQ(w.ordenacao(), 0);
 
@@ -156,11 +156,11 @@ TEST_F(JanelaR13, EstadoDepoisDeMostrar)
         {w.lblFamilia, 218, 112, -1},            {w.cxDateEditDataAbateFinal, 259, 132, 140},
         {w.cxDateEditDataAbate, 115, 133, 140},  {w.cbFiltrarDataAbate, 401, 134, -1},
         {w.cxDateEditDataDesossaInicial, 115, 159, 140}, {w.cxDateEditDataDesossaFinal, 259, 159, 140},
-        {w.cbFiltrarDataDesossa, 401, 161, -1},  {w.edtHabilitacao, 115, 184, 81}, {w.btnHabiitacao, 198, 184, 21},
+        {w.cbFiltrarDataDesossa, 401, 161, -1},  {w.edtHabilitacao, 115, 184, 81}, {w.btnHabilitacao, 198, 184, 21},
         {w.lblHabilitacao, 227, 188, 244},       {w.edtOrdemProducao, 115, 210, 81}, {w.btnOrdemProducao, 198, 210, 23},
         {w.txtOrdemProducao, 227, 211, -1},      {w.edtObservacao, 115, 288, 353}, {w.cbCamarasSequestro, 115, 376, -1},
         {w.ckbExibePeso, 115, 394, -1},          {w.ckbExibeHorario, 115, 412, -1}, {w.CkB_ExibirLegenda, 115, 431, -1},
-        {w.chkExebirCamara, 115, 450, -1},       {w.rgOrdenacao, 105, 473, 356},
+        {w.chkExibirCamara, 115, 450, -1},       {w.rgOrdenacao, 105, 473, 356},
     };
     for (const Pos &p : pos) {
         SCOPED_TRACE(p.w->objectName().toStdString());
@@ -468,7 +468,7 @@ TEST_F(JanelaR13, BuscasDeFamiliaEHabilitacao)
     EXPECT_EQ(w.lblFamilia->text(), "Ponta de Agulha");
     // Cancelled: nothing changes.
     respostaPesquisa.reset();
-    w.btnHabiitacaoClick();
+    w.btnHabilitacaoClick();
     EXPECT_TRUE(sqlPesquisa.contains("< Todos >"));
     EXPECT_EQ(double(w.edtHabilitacao->Value()), 11);
 }
@@ -546,7 +546,7 @@ protected:
 
 TEST_F(RelatorioR13, ColunaCamaraDesligadaERestaurada)
 {
-    janela->chkExebirCamara->setChecked(false);
+    janela->chkExibirCamara->setChecked(false);
     visualiza();
     ASSERT_EQ(visualizacoes, 1);
     EXPECT_FALSE(existe("ppRetCamara"));
@@ -564,7 +564,7 @@ TEST_F(RelatorioR13, ColunaCamaraDesligadaERestaurada)
     }
     EXPECT_EQ(janela->linhas().lidas(), 6);
 
-    janela->chkExebirCamara->setChecked(true);
+    janela->chkExibirCamara->setChecked(true);
     visualiza();
     const struct {
         const char *nome;

@@ -135,7 +135,7 @@ TEST_F(JanelaR13V6, PosicoesEOrdemDeTabulacao)
         static_cast<QWidget *>(w.DBLookupComboBoxLinha), w.edtFamilia, w.cxDateEditDataAbateFinal, w.cxDateEditDataAbate,
         w.cbFiltrarDataAbate, w.cxDateEditDataDesossaInicial, w.cxDateEditDataDesossaFinal, w.cbFiltrarDataDesossa,
         w.edtHabilitacao, w.edtOrdemProducao, w.cbCamarasSequestro, w.ckbExibePeso,
-        w.ckbExibeHorario, w.CkB_ExibirLegenda, w.chkExebirCamara};
+        w.ckbExibeHorario, w.CkB_ExibirLegenda, w.chkExibirCamara};
     QList<QWidget *> cadeia;
     QWidget *atual = w.DBLookupComboBoxLinha;
     do {
@@ -149,7 +149,7 @@ TEST_F(JanelaR13V6, PosicoesEOrdemDeTabulacao)
         QCheckBox *caixa;
         int topo, parada;
     } opcoes[] = {{w.cbCamarasSequestro, 285, 11}, {w.ckbExibePeso, 303, 12}, {w.ckbExibeHorario, 321, 13},
-                  {w.CkB_ExibirLegenda, 340, 14}, {w.chkExebirCamara, 359, 15}};
+                  {w.CkB_ExibirLegenda, 340, 14}, {w.chkExibirCamara, 359, 15}};
     for (const auto &o : opcoes) {
         SCOPED_TRACE(o.caixa->objectName().toStdString());
         EXPECT_EQ(o.caixa->mapTo(w.ClientArea(), QPoint(0, 0)), QPoint(115, o.topo));

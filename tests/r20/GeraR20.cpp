@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "Render.h"
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
     try {
         if (qEnvironmentVariableIsEmpty("DESOSSA_DB_DRIVER"))
             qputenv("DESOSSA_DB_DRIVER", "sqlite");
-        Global_Library = new TGlobal_Library;
+        UsoGlobalLibrary dados;
         data::Connection &c = Global_Library->DBXConnection;
         c.setDriverName(QStringLiteral("QSQLITE"));
         c.setDatabase(args[2]);
@@ -74,7 +75,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 1;
     }
-    delete Global_Library;
-    Global_Library = nullptr;
     return 0;
 }

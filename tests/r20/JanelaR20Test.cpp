@@ -115,8 +115,8 @@ TEST_F(JanelaR20, EstadoAoMostrar)
     EXPECT_EQ(janela->dtDataAbateFim->date(), hoje.addDays(-1));
     EXPECT_TRUE(janela->dtDataInicio->isEnabled());
     EXPECT_FALSE(janela->dtDataAbateFim->isEnabled());
-    EXPECT_EQ(janela->execucao.filtrarDataProducao, 1);
-    EXPECT_EQ(janela->execucao.filtrarDataAbate, 0);
+    EXPECT_EQ(janela->Execucao().filtrarDataProducao, 1);
+    EXPECT_EQ(janela->Execucao().filtrarDataAbate, 0);
     for (QCheckBox *c : {janela->cbTraseiro, janela->cbPontaAgulha, janela->cbDianteiro, janela->chkAssinaturas,
                          janela->ChkOpsSemSaida})
         EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
@@ -165,10 +165,10 @@ TEST_F(JanelaR20, CaixasDeDataLigamEDesligamOsCampos)
 {
     janela->cbFiltrarDataAbate->click();
     EXPECT_TRUE(janela->dtDataAbateInicio->isEnabled());
-    EXPECT_EQ(janela->execucao.filtrarDataAbate, 1);
+    EXPECT_EQ(janela->Execucao().filtrarDataAbate, 1);
     janela->cbFiltrarDataProducao->click();
     EXPECT_FALSE(janela->dtDataFim->isEnabled());
-    EXPECT_EQ(janela->execucao.filtrarDataProducao, 0);
+    EXPECT_EQ(janela->Execucao().filtrarDataProducao, 0);
 }
 
 TEST_F(JanelaR20, MemoSoComZeroPreencheAChave1ComAsOpsDoPeriodo)
@@ -178,7 +178,7 @@ TEST_F(JanelaR20, MemoSoComZeroPreencheAChave1ComAsOpsDoPeriodo)
     janela->ExecutaVisualiza();
     EXPECT_EQ(visualizacoes, 1);
     EXPECT_EQ(chave(1), QStringList({"100", "200"}));
-    EXPECT_EQ(janela->execucao.filtrarOrdemProducao, 1);
+    EXPECT_EQ(janela->Execucao().filtrarOrdemProducao, 1);
     ASSERT_EQ(modelo.pageCount(), 3); // OPs 100, 200 and 300 (without outputs)
 }
 
@@ -193,7 +193,7 @@ TEST_F(JanelaR20, TiposDePecaEscrevemAChave2)
         janela->cbDianteiro->setChecked(c.d);
         janela->ExecutaVisualiza();
         EXPECT_EQ(chave(2), c.chave2);
-        EXPECT_EQ(janela->execucao.filtrarTipoPeca, c.filtra);
+        EXPECT_EQ(janela->Execucao().filtrarTipoPeca, c.filtra);
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(JanelaR20, DestinosComoDigitadosEPesquisaGravaCadaCodigo)
     janela->edtDestinos->setPlainText(QStringLiteral(" UE\n\nMI"));
     janela->ExecutaVisualiza();
     EXPECT_EQ(chave(3), QStringList({" UE", "MI"}));
-    EXPECT_EQ(janela->execucao.filtrarDestino, 1);
+    EXPECT_EQ(janela->Execucao().filtrarDestino, 1);
 
     janela->edtDestinos->clear();
     respostaPesquisa = QStringList({"CHI", "UE"});
@@ -328,8 +328,8 @@ TEST_F(JanelaR20, VisualizaEImprimeORelatorio)
         if (modelo.elementName(p) == QLatin1String("ppLabel20") || modelo.elementName(p) == QLatin1String("ppLabel24"))
             cabecalho << modelo.pages[0].textOf(p).toString();
     EXPECT_EQ(cabecalho, QStringList({"Linha de Produção: <Todas>", "Data Produção: 10/03/2026 A 10/03/2026"}));
-    EXPECT_FALSE(janela->execucao.linhas().aberta()); // closed after the preview
-    EXPECT_GE(janela->execucao.estatisticaEntradas.consultas, 8); // first OP, then once per OP, both statements
+    EXPECT_FALSE(janela->Execucao().linhas().aberta()); // closed after the preview
+    EXPECT_GE(janela->Execucao().estatisticaEntradas.consultas, 8); // first OP, then once per OP, both statements
 
     janela->ExecutaImprime();
     EXPECT_EQ(impressoes, 1);

@@ -47,7 +47,7 @@ const QDate d13(2026, 3, 13), d14(2026, 3, 14);
 
 TEST_F(JanelaRastreio, SoOGrupoEscolhidoFicaHabilitado)
 {
-    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Rastreio - Recolhimento (animal e caixa)"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"));
     EXPECT_EQ(janela->PartidaEscolhida(), Partida::Identificacao);
     EXPECT_TRUE(janela->edtIdentificacao->isEnabled());
     EXPECT_FALSE(janela->edtLoteSaida->isEnabled());

@@ -144,7 +144,7 @@ TEST_F(RelatorioCli, MesmosFiltrosPelaJanelaEPelosArgumentos)
              w.cxDateEditDataDesossaInicial->setDateTime(QDateTime(baser13::diaBase(), QTime(8, 5)));
              w.cxDateEditDataDesossaFinal->setDateTime(QDateTime(baser13::diaBase(), QTime(23, 59, 59)));
              w.edtOrdemProducao->setPlainText("1000\n2000");
-             w.chkExebirCamara->setChecked(false);
+             w.chkExibirCamara->setChecked(false);
              w.ckbExibePeso->setChecked(false);
              static_cast<TF_RMapeamentoDesossaV7 &>(w).setOrdenacao(1);
              w.edtObservacao->setPlainText("Conferido pelo controle de qualidade.");
@@ -200,9 +200,9 @@ TEST_F(RelatorioCli, MesmosFiltrosPelaJanelaEPelosArgumentos)
         EXPECT_EQ(daJanela.descricaoFamilia, dosArgumentos.descricaoFamilia);
         EXPECT_EQ(daJanela.ordensProducao, dosArgumentos.ordensProducao);
 
-        std::unique_ptr<cli::RelatorioPreparado> preparado = tipo->prepara(args);
-        EXPECT_EQ(dump(preparado->definicao()), pelaJanela);
-        EXPECT_TRUE(preparado->linhas().fetch(0));
+        std::unique_ptr<relatorios::ExecucaoRelatorio> execucao = tipo->Prepara(args);
+        EXPECT_EQ(dump(execucao->definicao()), pelaJanela);
+        EXPECT_TRUE(execucao->tabelas().front().linhas->fetch(0));
     }
 }
 
@@ -831,8 +831,8 @@ TEST_F(RelatorioCliR20, MesmosFiltrosPelaJanelaEPelosArgumentos)
         cli::DescricoesR20(dosArgumentos);
         EXPECT_EQ(campos(dosArgumentos), campos(daJanela));
 
-        std::unique_ptr<cli::RelatorioPreparado> preparado = tipo->prepara(args);
-        EXPECT_EQ(dump(preparado->definicao()), pelaJanela);
+        std::unique_ptr<relatorios::ExecucaoRelatorio> execucao = tipo->Prepara(args);
+        EXPECT_EQ(dump(execucao->definicao()), pelaJanela);
     }
 }
 
@@ -841,8 +841,8 @@ TEST_F(RelatorioCliR20, CadaFormatoLidoDeVolta)
 {
     const QStringList filtros = {"r20", "--linha", "1", "--producao", "10/03/2026"};
     const cli::TipoRelatorio *tipo = cli::TipoRelatorioPorNome("r20");
-    std::unique_ptr<cli::RelatorioPreparado> run = tipo->prepara(cli::Argumentos::le(filtros.mid(1), tipo->opcoes));
-    engine::RowSource &linhas = run->linhas();
+    std::unique_ptr<relatorios::ExecucaoRelatorio> run = tipo->Prepara(cli::Argumentos::le(filtros.mid(1), tipo->opcoes));
+    engine::RowSource &linhas = *run->tabelas().front().linhas;
     int n = 0;
     double peso = 0;
     for (; linhas.fetch(n); ++n)
@@ -914,7 +914,8 @@ TEST_F(RelatorioCliR20, ArgumentosInvalidosNaoDeixamArquivo)
 } // namespace
 
 // Rows beyond a sheet's capacity go on in further sheets under the same title,
-// none lost or repeated; the count returned is every row.
+// none lost or repeated; a second table follows in sheets of its own name; the
+// count returned is every row of the first table.
 TEST(GravaXlsx, LinhasAlemDaFolhaSeguemEmOutraFolha)
 {
     QTemporaryDir pasta;
@@ -925,9 +926,9 @@ TEST(GravaXlsx, LinhasAlemDaFolhaSeguemEmOutraFolha)
         int linhas, porFolha;
         QStringList folhas;
     } casos[] = {
-        {4, 2, {"Relatorio", "Relatorio (2)"}},
-        {5, 2, {"Relatorio", "Relatorio (2)", "Relatorio (3)"}},
-        {0, 2, {"Relatorio"}},
+        {4, 2, {"Relatorio", "Relatorio (2)", "Detalhe"}},
+        {5, 2, {"Relatorio", "Relatorio (2)", "Relatorio (3)", "Detalhe"}},
+        {0, 2, {"Relatorio", "Detalhe"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.linhas);
@@ -936,7 +937,11 @@ TEST(GravaXlsx, LinhasAlemDaFolhaSeguemEmOutraFolha)
             fonte.addRow({1000 + i, i % 2 ? "B" : "A"});
         const QString destino = pasta.filePath(QStringLiteral("R%1.xlsx").arg(c.linhas));
         cli::ArquivoSaida saida(destino);
-        EXPECT_EQ(cli::GravaXlsx(fonte, colunas, saida, [] {}, {}, c.porFolha), c.linhas);
+        engine::MemoryRowSource detalhe({"OP", "BANDA"});
+        detalhe.addRow({9000, "A"});
+        EXPECT_EQ(cli::GravaXlsx({{"Relatorio", &fonte, colunas}, {"Detalhe", &detalhe, colunas}}, saida, [] {}, {},
+                                 c.porFolha),
+                  c.linhas);
         saida.commit();
 
         QProcess leitor;
@@ -963,6 +968,7 @@ TEST(GravaXlsx, LinhasAlemDaFolhaSeguemEmOutraFolha)
         QStringList esperadas;
         for (int i = 0; i < c.linhas; ++i)
             esperadas << QString::number(1000 + i);
+        esperadas << "9000";
         EXPECT_EQ(ops, esperadas);
     }
 }

@@ -1,6 +1,7 @@
 #include "StatementCatalog.h"
 
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 #include "data/Query.h"
 #include "data/RotinasBanco.h"
 #include "search/InstrucaoPesquisa.h"
@@ -146,7 +147,7 @@ Catalog collect()
     qputenv("DESOSSA_ROLE_PASSWORD", "1PAPEL2TESTE3");
     Collector c;
     const bool ownModule = Global_Library == nullptr;
-    if (ownModule) Global_Library = new TGlobal_Library;
+    if (ownModule) CriaGlobalLibrary();
     data::Connection &connection = ConexaoPrincipal();
     connection.setDriverName(PositionalDriver::kName);
     connection.setDatabase(QStringLiteral("PLANTA"));
@@ -183,8 +184,7 @@ Catalog collect()
     c.sendText(QStringLiteral("reports/r13: Q_Relatorio da versão 6"), r13::InstrucaoRelatorioV6());
     connection.close();
     if (ownModule) {
-        delete Global_Library;
-        Global_Library = nullptr;
+        LiberaGlobalLibrary();
     }
     return c.catalog;
 }

@@ -3,6 +3,7 @@
 #include "Argumentos.h"
 #include "DemoConfig.h"
 #include "data/Global_Library.h"
+#include "data/DonoGlobalLibrary.h"
 #include "module/ConfiguracaoConexao.h"
 
 #include <QFileInfo>
@@ -81,22 +82,11 @@ Origem Conecta(const QString &arquivoConfig)
     c.usuario = config.user;
     c.senha = senhaDoUsuario(config);
     c.empresaPadrao = QString::number(config.company, 'f', 0);
-    if (!Global_Library)
-        Global_Library = new TGlobal_Library;
+    CriaGlobalLibrary();
     AbreConexaoPrincipal(c);
     // An embedded database by its file's name; a server by its name.
     const QFileInfo arquivo(config.database);
     return {config.user, arquivo.isAbsolute() ? arquivo.fileName() : config.database};
-}
-
-Sessao::Sessao() : criada(!Global_Library) {}
-
-Sessao::~Sessao()
-{
-    if (criada) {
-        delete Global_Library;
-        Global_Library = nullptr;
-    }
 }
 
 } // namespace cli

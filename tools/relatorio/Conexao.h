@@ -19,13 +19,4 @@ struct Origem {
 // file or a missing password, the database's error otherwise).
 Origem Conecta(const QString &arquivoConfig);
 
-// Releases the data module the program created.
-struct Sessao {
-    Sessao();
-    ~Sessao();
-    Sessao(const Sessao &) = delete;
-    Sessao &operator=(const Sessao &) = delete;
-    bool criada;
-};
-
 } // namespace cli

@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "Relatorios.h"
 #include "Saida.h"
+#include "data/DonoGlobalLibrary.h"
 #include "data/Error.h"
 #include "data/RotinasBanco.h"
 
@@ -89,12 +90,15 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     ArquivoSaida saida(destino);
     Andamento andamento(erro, terminal);
     Andamento::capturaSinais();
-    Sessao sessao;
+    UsoGlobalLibrary sessao;
     andamento.fase(QStringLiteral("Conectando..."));
     const Origem origem = Conecta(a.tem("--config") ? a.valor("--config") : ConfigPadrao());
     andamento.fase(QStringLiteral("Lendo linhas..."));
-    std::unique_ptr<RelatorioPreparado> relatorio = tipo->prepara(a);
+    std::unique_ptr<relatorios::ExecucaoRelatorio> relatorio = tipo->Prepara(a);
     Andamento::confere();
+    // The main table is the one the stamp's digest and the CSV take.
+    std::vector<TabelaRelatorio> tabelas = relatorio->tabelas();
+    const TabelaRelatorio principal = tabelas.front();
 
     Carimbo carimbo;
     carimbo.relatorio = tipo->nome;
@@ -115,7 +119,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         std::optional<LinhasCompactadas> copia;
         if (*formato == Formato::Pdf)
             copia.emplace(saida.rascunho(QStringLiteral("linhas.tsv.z")));
-        FonteComDigesto digesto(*fonte, relatorio->colunas(), [&copia](const QByteArray &linha) {
+        FonteComDigesto digesto(*fonte, principal.colunas, [&copia](const QByteArray &linha) {
             if (copia)
                 copia->acrescenta(linha);
         });
@@ -156,7 +160,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         definicao.source = fonte;
         linhas = comAndamento.lidas();
     } else {
-        FonteComDigesto digesto(relatorio->linhas(), relatorio->colunas());
+        FonteComDigesto digesto(*principal.linhas, principal.colunas);
         FonteComAndamento comAndamento(digesto, andamento);
         // The rows' count and digest are known once the rows have passed.
         auto concluiCarimbo = [&] {
@@ -165,7 +169,8 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         };
         andamento.fase(QStringLiteral("Gravando"));
         if (*formato == Formato::Xlsx) {
-            linhas = GravaXlsx(comAndamento, relatorio->colunas(), saida, continua, [&] {
+            tabelas.front().linhas = &comAndamento;
+            linhas = GravaXlsx(tabelas, saida, continua, [&] {
                 concluiCarimbo();
                 return carimbo.metadados();
             });
@@ -177,7 +182,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
                     return carimbo.linhaComentario();
                 };
             }
-            linhas = GravaCsv(comAndamento, relatorio->colunas(), saida, continua, primeiraLinha);
+            linhas = GravaCsv(comAndamento, principal.colunas, saida, continua, primeiraLinha);
             concluiCarimbo();
             GravaCarimbo(carimbo, saida);
         }

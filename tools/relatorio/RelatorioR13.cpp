@@ -38,47 +38,6 @@ std::vector<Opcao> opcoesR13(r13::Versao versao)
     return o;
 }
 
-std::vector<ColunaTabela> colunasR13(const r13::FiltrosR13 &f)
-{
-    std::vector<ColunaTabela> c = {
-        {QStringLiteral("Data"), QStringLiteral("DATA_ENTRADA"), TipoColuna::Data},
-        {QStringLiteral("OP"), QStringLiteral("OP"), TipoColuna::Inteiro},
-        {QStringLiteral("Descrição OP"), QStringLiteral("OP_DESCRICAO"), TipoColuna::Texto},
-        {QStringLiteral("Data do Abate"), QStringLiteral("DATA_ABATE"), TipoColuna::Data},
-        {QStringLiteral("Linha"), QStringLiteral("LINHA_PRODUCAO_OP"), TipoColuna::Texto},
-    };
-    if (f.exibeCamara)
-        c.push_back({QStringLiteral("Câmara"), QStringLiteral("CAMARA"), TipoColuna::Inteiro});
-    c.push_back({QStringLiteral("Lote"), QStringLiteral("LOTE"), TipoColuna::Inteiro});
-    c.push_back({QStringLiteral("Seq."), QStringLiteral("SEQUENCIA_ABATE"), TipoColuna::Inteiro});
-    c.push_back({QStringLiteral("Banda"), QStringLiteral("BANDA"), TipoColuna::Texto});
-    c.push_back({QStringLiteral("SISBOV"), QStringLiteral("NUMERO_DIA"), TipoColuna::Texto});
-    if (f.exibePeso)
-        c.push_back({QStringLiteral("Peso (kg)"), QStringLiteral("PESO"), TipoColuna::Peso});
-    c.push_back({QStringLiteral("SIF"), QStringLiteral("CODIGO_SIF"), TipoColuna::Texto});
-    if (f.exibeHorario)
-        c.push_back({QStringLiteral("Horário da Desossa"), QStringLiteral("DATA_MOVIMENTO"), TipoColuna::DataHora});
-    c.push_back({QStringLiteral("Habilitação"), QStringLiteral("DESTINO"), TipoColuna::Texto});
-    c.push_back({QStringLiteral("Conforme Para"), QStringLiteral("STATUS"), TipoColuna::Texto});
-    return c;
-}
-
-class R13Preparado : public RelatorioPreparado {
-public:
-    R13Preparado(r13::Versao versao, const r13::FiltrosR13 &filtros) : m_versao(versao), m_execucao(versao)
-    {
-        m_execucao.prepara(filtros);
-    }
-    QStringList argumentos() const override { return ArgumentosR13(m_versao, m_execucao.filtros()); }
-    engine::Report &definicao() override { return m_execucao.ppRelatorio; }
-    engine::RowSource &linhas() override { return m_execucao.linhas(); }
-    std::vector<ColunaTabela> colunas() const override { return colunasR13(m_execucao.filtros()); }
-
-private:
-    r13::Versao m_versao;
-    r13::ExecucaoR13 m_execucao;
-};
-
 TipoRelatorio tipoR13(r13::Versao versao)
 {
     TipoRelatorio t;
@@ -91,11 +50,13 @@ TipoRelatorio tipoR13(r13::Versao versao)
         p.servidor = QDateTime::currentDateTime();
         FiltrosR13DosArgumentos(versao, a, p);
     };
-    t.prepara = [versao](const Argumentos &a) -> std::unique_ptr<RelatorioPreparado> {
+    t.Prepara = [versao](const Argumentos &a) -> std::unique_ptr<relatorios::ExecucaoRelatorio> {
         r13::FiltrosR13 f = FiltrosR13DosArgumentos(versao, a, PresetsR13DoBanco());
         DescricoesR13(f);
+        auto execucao = std::make_unique<r13::ExecucaoR13>(versao);
         try {
-            return std::make_unique<R13Preparado>(versao, f);
+            execucao->Prepara(f);
+            return execucao;
         } catch (const r13::ErroPeriodoDesossa &) {
             // The arguments' reader refuses such a period; kept for a caller's value.
             throw ErroArgumento(QStringLiteral("--desossa: Data Final maior do que a data Inicial !"));
@@ -175,37 +136,6 @@ void DescricoesR13(r13::FiltrosR13 &f)
             throw ErroArgumento(QStringLiteral("--habilitacao: Habilitação não encontrada!"));
         f.descricaoHabilitacao = *d;
     }
-}
-
-QStringList ArgumentosR13(r13::Versao versao, const r13::FiltrosR13 &f)
-{
-    const QString dia = QStringLiteral("dd/MM/yyyy");
-    const QString instante = QStringLiteral("dd/MM/yyyy HH:mm:ss");
-    QStringList a = {QStringLiteral("--linha"), QString::number(f.linha, 'f', 0),
-                     QStringLiteral("--familia"), QString::number(f.familia, 'f', 0),
-                     QStringLiteral("--habilitacao"), QString::number(f.habilitacao, 'f', 0),
-                     QStringLiteral("--abate"),
-                     f.filtraDataAbate ? f.dataAbate.toString(dia) + QLatin1Char(':') + f.dataAbateFinal.toString(dia)
-                                       : QStringLiteral("todas")};
-    if (f.filtraDataDesossa)
-        a << QStringLiteral("--desossa")
-          << f.desossaInicial.toString(instante) + QLatin1Char(':') + f.desossaFinal.toString(instante);
-    if (const QString ops = ListaDigitada(f.ordensProducao); !ops.isEmpty())
-        a << QStringLiteral("--op") << ops;
-    const std::pair<bool, const char *> chaves[] = {
-        {f.camarasSequestro, "--sem-sequestro"}, {f.exibePeso, "--sem-peso"}, {f.exibeHorario, "--sem-horario"},
-        {f.exibeLegenda, "--sem-legenda"},       {f.exibeCamara, "--sem-camara"},
-    };
-    for (const auto &[ligada, opcao] : chaves) {
-        if (!ligada)
-            a << QString::fromLatin1(opcao);
-    }
-    if (versao == r13::Versao::V7) {
-        a << QStringLiteral("--ordem") << (f.ordenacao == 1 ? QStringLiteral("horario") : QStringLiteral("sequencia"));
-        if (!f.observacao.isEmpty())
-            a << QStringLiteral("--observacao") << f.observacao;
-    }
-    return a;
 }
 
 TipoRelatorio RelatorioR13V7() { return tipoR13(r13::Versao::V7); }

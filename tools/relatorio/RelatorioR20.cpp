@@ -32,38 +32,6 @@ std::vector<Opcao> opcoesR20()
     };
 }
 
-// The output rows, one per printed line.
-std::vector<ColunaTabela> colunasR20()
-{
-    return {
-        {QStringLiteral("O.P."), QStringLiteral("OP"), TipoColuna::Inteiro},
-        {QStringLiteral("Data Produção"), QStringLiteral("DATA_PRODUCAO"), TipoColuna::Data},
-        {QStringLiteral("Habilitação"), QStringLiteral("HABILITACAO"), TipoColuna::Texto},
-        {QStringLiteral("Destino"), QStringLiteral("DESTINO"), TipoColuna::Texto},
-        {QStringLiteral("Produto"), QStringLiteral("CODIGO_PRODUTO"), TipoColuna::Inteiro},
-        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_PRODUTO"), TipoColuna::Texto},
-        {QStringLiteral("Código de Rastreabilidade"), QStringLiteral("CODIGO_RASTREABILIDADE"), TipoColuna::Texto},
-        // Quantities are kept to two decimals by the statement: never truncated.
-        {QStringLiteral("Peças"), QStringLiteral("QUANTIDADE"), TipoColuna::Peso},
-        {QStringLiteral("Volume (cx)"), QStringLiteral("VOLUME"), TipoColuna::Inteiro},
-        {QStringLiteral("Peso (kg)"), QStringLiteral("PESO"), TipoColuna::Peso},
-        {QStringLiteral("Conservação"), QStringLiteral("CONSERVACAO"), TipoColuna::Texto},
-    };
-}
-
-class R20Preparado : public RelatorioPreparado {
-public:
-    explicit R20Preparado(const r20::FiltrosR20 &filtros) : m_filtros(filtros) { m_execucao.Prepara(filtros); }
-    engine::Report &definicao() override { return m_execucao.ppRelatorio; }
-    engine::RowSource &linhas() override { return m_execucao.linhas(); }
-    std::vector<ColunaTabela> colunas() const override { return colunasR20(); }
-    QStringList argumentos() const override { return ArgumentosR20(m_filtros); }
-
-private:
-    r20::FiltrosR20 m_filtros;
-    r20::ExecucaoR20 m_execucao;
-};
-
 bool todas(const QString &valor) { return valor.trimmed().compare(QLatin1String("todas"), Qt::CaseInsensitive) == 0; }
 
 } // namespace
@@ -125,38 +93,6 @@ void DescricoesR20(r20::FiltrosR20 &f)
     }
 }
 
-QStringList ArgumentosR20(const r20::FiltrosR20 &f)
-{
-    const QString dia = QStringLiteral("dd/MM/yyyy");
-    auto periodo = [&dia](bool filtra, const QDate &inicio, const QDate &fim) {
-        return filtra ? inicio.toString(dia) + QLatin1Char(':') + fim.toString(dia) : QStringLiteral("todas");
-    };
-    QStringList a = {QStringLiteral("--linha"), QString::number(f.linha, 'f', 0),
-                     QStringLiteral("--producao"), periodo(f.filtrarDataProducao, f.dataInicio, f.dataFim),
-                     QStringLiteral("--abate"), periodo(f.filtrarDataAbate, f.dataAbateInicio, f.dataAbateFim)};
-    QStringList pecas;
-    if (f.traseiro)
-        pecas << QStringLiteral("traseiro");
-    if (f.pontaAgulha)
-        pecas << QStringLiteral("agulha");
-    if (f.dianteiro)
-        pecas << QStringLiteral("dianteiro");
-    if (!pecas.isEmpty())
-        a << QStringLiteral("--tipo-peca") << pecas.join(QLatin1Char(','));
-    if (const QString ops = ListaDigitada(f.ordensProducao); !ops.isEmpty())
-        a << QStringLiteral("--op") << ops;
-    if (!f.destinos.isEmpty())
-        a << QStringLiteral("--destino") << f.destinos.join(QLatin1Char(','));
-    a << QStringLiteral("--produto") << QString::number(f.produto, 'f', 0);
-    if (f.agruparPorHabilitacao)
-        a << QStringLiteral("--agrupar-habilitacao");
-    if (!f.assinaturas)
-        a << QStringLiteral("--sem-assinaturas");
-    if (!f.observacao.isEmpty())
-        a << QStringLiteral("--observacao") << f.observacao;
-    return a;
-}
-
 TipoRelatorio RelatorioR20()
 {
     TipoRelatorio t;
@@ -164,10 +100,12 @@ TipoRelatorio RelatorioR20()
     t.titulo = QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)");
     t.opcoes = opcoesR20();
     t.confere = [](const Argumentos &a) { FiltrosR20DosArgumentos(a, QDate::currentDate()); };
-    t.prepara = [](const Argumentos &a) -> std::unique_ptr<RelatorioPreparado> {
+    t.Prepara = [](const Argumentos &a) -> std::unique_ptr<relatorios::ExecucaoRelatorio> {
         r20::FiltrosR20 f = FiltrosR20DosArgumentos(a, DataHoraServidor().date());
         DescricoesR20(f);
-        return std::make_unique<R20Preparado>(f);
+        auto execucao = std::make_unique<r20::ExecucaoR20>();
+        execucao->Prepara(f);
+        return execucao;
     };
     return t;
 }

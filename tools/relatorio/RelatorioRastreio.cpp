@@ -45,28 +45,6 @@ std::vector<ColunaTabela> colunasCli(const std::vector<relatorios::ColunaTabela>
     return r;
 }
 
-class RastreioPreparado : public RelatorioPreparado {
-public:
-    explicit RastreioPreparado(const rastreio::FiltrosRastreio &filtros)
-    {
-        try {
-            m_execucao.Prepara(filtros);
-        } catch (const rastreio::PartidaNaoEncontrada &e) {
-            throw ErroArgumento(QString::fromStdString(e.what()));
-        }
-    }
-    engine::Report &definicao() override { return m_execucao.definicao(); }
-    engine::RowSource &linhas() override { return *m_execucao.tabelas().front().linhas; }
-    std::vector<ColunaTabela> colunas() const override
-    {
-        return colunasCli(m_execucao.adiante() ? rastreio::ColunasSaidas() : rastreio::ColunasPesagens());
-    }
-    QStringList argumentos() const override { return m_execucao.argumentos(); }
-
-private:
-    rastreio::ExecucaoRastreio m_execucao;
-};
-
 } // namespace
 
 rastreio::FiltrosRastreio FiltrosRastreioDosArgumentos(const Argumentos &a)
@@ -148,8 +126,14 @@ TipoRelatorio RelatorioRastreio()
     t.titulo = QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais");
     t.opcoes = opcoesRastreio();
     t.confere = [](const Argumentos &a) { FiltrosRastreioDosArgumentos(a); };
-    t.prepara = [](const Argumentos &a) -> std::unique_ptr<RelatorioPreparado> {
-        return std::make_unique<RastreioPreparado>(FiltrosRastreioDosArgumentos(a));
+    t.Prepara = [](const Argumentos &a) -> std::unique_ptr<relatorios::ExecucaoRelatorio> {
+        auto execucao = std::make_unique<rastreio::ExecucaoRastreio>();
+        try {
+            execucao->Prepara(FiltrosRastreioDosArgumentos(a));
+        } catch (const rastreio::PartidaNaoEncontrada &e) {
+            throw ErroArgumento(QString::fromStdString(e.what()));
+        }
+        return execucao;
     };
     return t;
 }

@@ -32,14 +32,4 @@ QString TextoLinhaListada(const QString &instrucao, double linha)
                                                     "linhas que o usuário pode ver").arg(qlonglong(linha)));
 }
 
-QString ListaDigitada(const QStringList &linhas)
-{
-    QStringList r;
-    for (const QString &l : linhas) {
-        if (!l.trimmed().isEmpty())
-            r << l.trimmed();
-    }
-    return r.join(QLatin1Char(','));
-}
-
 } // namespace cli

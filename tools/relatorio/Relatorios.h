@@ -11,26 +11,13 @@
 #include "FiltrosRastreio.h"
 #include "ReportDefinition.h"
 #include "RowSource.h"
+#include "reports/comum/ExecucaoRelatorio.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace cli {
-
-// A report whose statement is open and whose definition is ready for layout.
-class RelatorioPreparado {
-public:
-    virtual ~RelatorioPreparado() = default;
-    virtual engine::Report &definicao() = 0;
-    // The report's rows, read forward as the layout or a writer asks.
-    virtual engine::RowSource &linhas() = 0;
-    // The columns of the spreadsheet and CSV, as the report prints them.
-    virtual std::vector<ColunaTabela> colunas() const = 0;
-    // Options that give the same filter value again, presets resolved (the stamp's
-    // record and verificar's rerun).
-    virtual QStringList argumentos() const = 0;
-};
 
 struct TipoRelatorio {
     QString nome;   // as typed: "r13v7"
@@ -40,8 +27,8 @@ struct TipoRelatorio {
     // program before it connects (throws ErroArgumento).
     std::function<void(const Argumentos &)> confere;
     // On the open main connection: the window's presets for what was left out,
-    // the lookups, the run.
-    std::function<std::unique_ptr<RelatorioPreparado>(const Argumentos &)> prepara;
+    // the lookups, and the run prepared (ExecucaoRelatorio::Prepara).
+    std::function<std::unique_ptr<relatorios::ExecucaoRelatorio>(const Argumentos &)> Prepara;
 };
 
 const std::vector<TipoRelatorio> &TiposRelatorio();
@@ -66,11 +53,5 @@ rastreio::FiltrosRastreio FiltrosRastreioDosArgumentos(const Argumentos &args);
 // ErroArgumento naming its option.
 r20::FiltrosR20 FiltrosR20DosArgumentos(const Argumentos &args, const QDate &diaServidor);
 void DescricoesR20(r20::FiltrosR20 &filtros);
-
-// The lines of a typed list without blanks, joined by commas as --op takes them.
-QString ListaDigitada(const QStringList &linhas);
-
-QStringList ArgumentosR13(r13::Versao versao, const r13::FiltrosR13 &filtros);
-QStringList ArgumentosR20(const r20::FiltrosR20 &filtros);
 
 } // namespace cli

@@ -215,22 +215,11 @@ QString TextoCelula(const QVariant &valor, TipoColuna tipo)
     return valor.toString();
 }
 
-int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua, const std::function<engine::DocumentMetadata()> &metadados,
-              int linhasPorFolha)
+int GravaXlsx(const std::vector<TabelaRelatorio> &tabelas, ArquivoSaida &saida, const Continua &continua,
+              const std::function<engine::DocumentMetadata()> &metadados, int linhasPorFolha)
 {
     const QString arquivo = saida.temporario(saida.destino());
     const QByteArray nome = QFile::encodeName(arquivo);
-    linhas.rewind();
-    std::vector<int> campos;
-    for (const ColunaTabela &c : colunas)
-        campos.push_back(linhas.fieldIndex(c.campo));
-
-    // Widths that fit the title and the widest value as shown; the columns are
-    // sized after the rows, which the workbook keeps apart until it closes.
-    std::vector<int> larguras;
-    for (const ColunaTabela &c : colunas)
-        larguras.push_back(int(c.titulo.size()));
 
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE; // rows go to disk as they are written
@@ -249,68 +238,91 @@ int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &coluna
     lxw_format *inteiro = workbook_add_format(livro);
     format_set_num_format(inteiro, "0");
 
-    std::vector<std::pair<lxw_worksheet *, int>> folhas; // with their rows
-    auto novaFolha = [&] {
-        const QByteArray nomeFolha = folhas.empty() ? QByteArrayLiteral("Relatorio")
-                                                    : QStringLiteral("Relatorio (%1)").arg(folhas.size() + 1).toUtf8();
-        lxw_worksheet *f = workbook_add_worksheet(livro, nomeFolha.constData());
-        for (size_t c = 0; c < colunas.size(); ++c)
-            worksheet_write_string(f, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
-        worksheet_freeze_panes(f, 1, 0);
-        folhas.emplace_back(f, 0);
-    };
-    novaFolha();
+    auto gravaTabela = [&](const TabelaRelatorio &tabela) {
+        engine::RowSource &linhas = *tabela.linhas;
+        const std::vector<ColunaTabela> &colunas = tabela.colunas;
+        linhas.rewind();
+        std::vector<int> campos;
+        for (const ColunaTabela &c : colunas)
+            campos.push_back(linhas.fieldIndex(c.campo));
 
-    int r = 0;
-    for (; linhas.fetch(r); ++r) {
-        if (r % 4096 == 0)
-            continua();
-        if (folhas.back().second == linhasPorFolha)
-            novaFolha();
-        lxw_worksheet *folha = folhas.back().first;
-        const lxw_row_t linha = lxw_row_t(++folhas.back().second);
-        for (size_t c = 0; c < colunas.size(); ++c) {
-            if (campos[c] < 0)
-                continue;
-            const QVariant v = linhas.value(r, campos[c]);
-            larguras[c] = std::max(larguras[c], int(TextoCelula(v, colunas[c].tipo).size()));
-            if (v.isNull())
-                continue;
-            const lxw_col_t col = lxw_col_t(c);
-            bool numero = false;
-            const double n = v.toDouble(&numero);
-            switch (colunas[c].tipo) {
-            case TipoColuna::Texto:
-                worksheet_write_string(folha, linha, col, v.toString().toUtf8().constData(), nullptr);
-                break;
-            case TipoColuna::Inteiro:
-            case TipoColuna::Peso:
-                if (numero)
-                    worksheet_write_number(folha, linha, col, n, colunas[c].tipo == TipoColuna::Peso ? peso : inteiro);
-                else
+        // Widths that fit the title and the widest value as shown; the columns are
+        // sized after the rows, which the workbook keeps apart until it closes.
+        std::vector<int> larguras;
+        for (const ColunaTabela &c : colunas)
+            larguras.push_back(int(c.titulo.size()));
+
+        std::vector<std::pair<lxw_worksheet *, int>> folhas; // with their rows
+        auto novaFolha = [&] {
+            const QByteArray nomeFolha = folhas.empty()
+                ? tabela.nome.toUtf8()
+                : QStringLiteral("%1 (%2)").arg(tabela.nome).arg(folhas.size() + 1).toUtf8();
+            lxw_worksheet *f = workbook_add_worksheet(livro, nomeFolha.constData());
+            for (size_t c = 0; c < colunas.size(); ++c)
+                worksheet_write_string(f, 0, lxw_col_t(c), colunas[c].titulo.toUtf8().constData(), titulo);
+            worksheet_freeze_panes(f, 1, 0);
+            folhas.emplace_back(f, 0);
+        };
+        novaFolha();
+        int r = 0;
+        for (; linhas.fetch(r); ++r) {
+            if (r % 4096 == 0)
+                continua();
+            if (folhas.back().second == linhasPorFolha)
+                novaFolha();
+            lxw_worksheet *folha = folhas.back().first;
+            const lxw_row_t linha = lxw_row_t(++folhas.back().second);
+            for (size_t c = 0; c < colunas.size(); ++c) {
+                if (campos[c] < 0)
+                    continue;
+                const QVariant v = linhas.value(r, campos[c]);
+                larguras[c] = std::max(larguras[c], int(TextoCelula(v, colunas[c].tipo).size()));
+                if (v.isNull())
+                    continue;
+                const lxw_col_t col = lxw_col_t(c);
+                bool numero = false;
+                const double n = v.toDouble(&numero);
+                switch (colunas[c].tipo) {
+                case TipoColuna::Texto:
                     worksheet_write_string(folha, linha, col, v.toString().toUtf8().constData(), nullptr);
-                break;
-            case TipoColuna::Data:
-            case TipoColuna::DataHora: {
-                const QDateTime dt = comoDataHora(v);
-                lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(), 0, 0, 0};
-                if (colunas[c].tipo == TipoColuna::DataHora) {
-                    d.hour = dt.time().hour();
-                    d.min = dt.time().minute();
-                    d.sec = dt.time().second();
+                    break;
+                case TipoColuna::Inteiro:
+                case TipoColuna::Peso:
+                    if (numero)
+                        worksheet_write_number(folha, linha, col, n, colunas[c].tipo == TipoColuna::Peso ? peso : inteiro);
+                    else
+                        worksheet_write_string(folha, linha, col, v.toString().toUtf8().constData(), nullptr);
+                    break;
+                case TipoColuna::Data:
+                case TipoColuna::DataHora: {
+                    const QDateTime dt = comoDataHora(v);
+                    lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(), 0, 0, 0};
+                    if (colunas[c].tipo == TipoColuna::DataHora) {
+                        d.hour = dt.time().hour();
+                        d.min = dt.time().minute();
+                        d.sec = dt.time().second();
+                    }
+                    worksheet_write_datetime(folha, linha, col, &d, colunas[c].tipo == TipoColuna::Data ? data : dataHora);
+                    break;
                 }
-                worksheet_write_datetime(folha, linha, col, &d, colunas[c].tipo == TipoColuna::Data ? data : dataHora);
-                break;
+                }
             }
-            }
+            linhas.release(r + 1);
         }
-        linhas.release(r + 1);
-    }
-    for (const auto &[folha, n] : folhas) {
-        for (size_t c = 0; c < colunas.size(); ++c)
-            worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), std::min(larguras[c] + 2, 80), nullptr);
-        if (!colunas.empty())
-            worksheet_autofilter(folha, 0, 0, lxw_row_t(n), lxw_col_t(colunas.size() - 1));
+        for (const auto &[folha, n] : folhas) {
+            for (size_t c = 0; c < colunas.size(); ++c)
+                worksheet_set_column(folha, lxw_col_t(c), lxw_col_t(c), std::min(larguras[c] + 2, 80), nullptr);
+            if (!colunas.empty())
+                worksheet_autofilter(folha, 0, 0, lxw_row_t(n), lxw_col_t(colunas.size() - 1));
+        }
+        return r;
+    };
+
+    int linhasPrincipais = 0;
+    for (size_t t = 0; t < tabelas.size(); ++t) {
+        const int n = gravaTabela(tabelas[t]);
+        if (t == 0)
+            linhasPrincipais = n;
     }
     if (metadados) {
         for (const auto &[chave, valor] : metadados().fields)
@@ -319,7 +331,7 @@ int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &coluna
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
         throw falhaDeGravacao(saida.destino(), QString::fromUtf8(lxw_strerror(erro)));
-    return r;
+    return linhasPrincipais;
 }
 
 QByteArray LinhaCsv(const QStringList &celulas)

@@ -9,6 +9,7 @@
 #include "PageModel.h"
 #include "ReportDefinition.h"
 #include "RowSource.h"
+#include "reports/comum/TabelaRelatorio.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,20 +36,10 @@ std::optional<Formato> FormatoDoArquivo(const QString &caminho);
 // Whether the format takes the laid-out pages (PDF, PNG) or only the rows.
 bool FormatoDePaginas(Formato formato);
 
-// One column of the rows' table: its title, the data set's field and how its
-// values are written.
-enum class TipoColuna {
-    Texto,
-    Inteiro,
-    Peso,    // three decimals
-    Data,    // dd/mm/aaaa
-    DataHora // dd/mm/aaaa hh:mm:ss
-};
-struct ColunaTabela {
-    QString titulo;
-    QString campo;
-    TipoColuna tipo;
-};
+// The rows' tables and their columns are the reports' own (TabelaRelatorio.h).
+using relatorios::ColunaTabela;
+using relatorios::TabelaRelatorio;
+using relatorios::TipoColuna;
 
 // The destination of one run. Created before any work, so that an unwritable
 // folder is found at once; commit() renames the finished files over their
@@ -89,13 +80,13 @@ void GravaPng(const engine::PageModel &paginas, ArquivoSaida &saida, double dpi,
 // one run; the files removed. Throws ErroSaida when one cannot be removed.
 QStringList RemovePaginasAntigas(const QString &destino, int paginas);
 // The writers read the rows forward, once, and return how many they wrote.
-// A sheet holds the title and 1,048,575 rows; the rows beyond go on in further
-// sheets ("Relatorio (2)", ...) under the same title. `metadados`, asked for
-// after the rows, become the workbook's custom properties.
+// The spreadsheet has a sheet per table, named after it, in order; it returns
+// the rows of the first. A sheet holds the title and 1,048,575 rows; the rows
+// beyond go on in further sheets ("Relatorio (2)", ...) under the same title.
+// `metadados`, asked for after the rows, become the workbook's custom properties.
 constexpr int kLinhasPorFolha = 1048575;
-int GravaXlsx(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
-              const Continua &continua, const std::function<engine::DocumentMetadata()> &metadados = {},
-              int linhasPorFolha = kLinhasPorFolha);
+int GravaXlsx(const std::vector<TabelaRelatorio> &tabelas, ArquivoSaida &saida, const Continua &continua,
+              const std::function<engine::DocumentMetadata()> &metadados = {}, int linhasPorFolha = kLinhasPorFolha);
 // ";" between fields, decimal comma, UTF-8 with its byte-order mark, CR LF;
 // `primeiraLinha`, when given, asked for after the rows and written before the titles.
 int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,

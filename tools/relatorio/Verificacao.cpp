@@ -7,6 +7,7 @@
 #include "LeituraPdf.h"
 #include "Relatorios.h"
 #include "Saida.h"
+#include "data/DonoGlobalLibrary.h"
 #include "data/Error.h"
 
 #include <QCryptographicHash>
@@ -181,14 +182,15 @@ int verifica(const QStringList &args, std::FILE *saida)
         throw ArquivoAlterado(QStringLiteral("os filtros do carimbo não valem: %1").arg(QString::fromUtf8(e.what())));
     }
 
-    Sessao sessao;
+    UsoGlobalLibrary sessao;
     Conecta(a.tem("--config") ? a.valor("--config") : ConfigPadrao());
-    std::unique_ptr<RelatorioPreparado> relatorio = tipo->prepara(filtros);
-    const std::vector<ColunaTabela> colunas = relatorio->colunas();
+    std::unique_ptr<relatorios::ExecucaoRelatorio> relatorio = tipo->Prepara(filtros);
+    const TabelaRelatorio principal = relatorio->tabelas().front();
+    const std::vector<ColunaTabela> &colunas = principal.colunas;
     // One pass over the rows: their digest, and the lines to compare should it differ.
     QList<QByteArray> canonicas;
     QList<QByteArray> linhasCsv;
-    FonteComDigesto digesto(relatorio->linhas(), colunas, [&](const QByteArray &l) {
+    FonteComDigesto digesto(*principal.linhas, colunas, [&](const QByteArray &l) {
         if (!conteudo.emCsv)
             canonicas << l.chopped(1);
     });
