@@ -31,6 +31,7 @@ JanelaHospedeiro::JanelaHospedeiro(const QString &biblioteca, const QString &arq
         {QStringLiteral("R13 - Mapeamento de Quartos Desossados (versão 7)"), QStringLiteral("r13v7")},
         {QStringLiteral("R13 - Mapeamento de Quartos Desossados (versão 6)"), QStringLiteral("r13v6")},
         {QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"), QStringLiteral("r20")},
+        {QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"), QStringLiteral("rastreio")},
     };
     for (const Item &item : itens) {
         relatorios->addAction(item.titulo, this, [this, c = item.codigo] { abreRelatorio(c, true); });
@@ -93,6 +94,8 @@ bool JanelaHospedeiro::inicia()
     m_r13v6 = reinterpret_cast<Ex_F_Relatorio_t>(m_biblioteca.resolve("Ex_F_RMapeamentoDesossaV6"));
     m_r13v7 = reinterpret_cast<Ex_F_Relatorio_t>(m_biblioteca.resolve("Ex_F_RMapeamentoDesossaV7"));
     m_r20 = reinterpret_cast<Ex_F_Relatorio_t>(m_biblioteca.resolve("Ex_F_RRastreabilidadeSinteseDesossaV7"));
+    // Optional: a module built before the recall trace still offers the other reports.
+    m_rastreio = reinterpret_cast<Ex_F_Relatorio_t>(m_biblioteca.resolve("Ex_F_RRastreio"));
     m_libExit = reinterpret_cast<LibExit_t>(m_biblioteca.resolve("LibExit"));
     m_ultimoErro = reinterpret_cast<UltimoErro_t>(m_biblioteca.resolve("UltimoErro"));
     if (!m_dbSync || !m_setEmpresa || !m_r13v6 || !m_r13v7 || !m_r20 || !m_libExit || !m_ultimoErro) {
@@ -144,6 +147,7 @@ void JanelaHospedeiro::abreRelatorio(const QString &relatorio, bool modal)
     Ex_F_Relatorio_t entrada = relatorio == QLatin1String("r13v6") ? m_r13v6
                                : relatorio == QLatin1String("r20") ? m_r20
                                : relatorio == QLatin1String("r13v7") ? m_r13v7
+                               : relatorio == QLatin1String("rastreio") ? m_rastreio
                                                                      : nullptr;
     if (!entrada) {
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Relatório desconhecido ou módulo não carregado: %1").arg(relatorio));
@@ -217,7 +221,7 @@ void JanelaHospedeiro::finaliza()
     m_libExit = nullptr;
     m_dbSync = nullptr;
     m_setEmpresa = nullptr;
-    m_r13v6 = m_r13v7 = m_r20 = nullptr;
+    m_r13v6 = m_r13v7 = m_r20 = m_rastreio = nullptr;
     m_ultimoErro = nullptr;
     m_biblioteca.unload();
 }

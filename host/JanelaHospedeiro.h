@@ -43,7 +43,7 @@ private:
     QLabel *m_situacao = nullptr;
     DBSyncXE_t m_dbSync = nullptr;
     SetEmpresa_t m_setEmpresa = nullptr;
-    Ex_F_Relatorio_t m_r13v6 = nullptr, m_r13v7 = nullptr, m_r20 = nullptr;
+    Ex_F_Relatorio_t m_r13v6 = nullptr, m_r13v7 = nullptr, m_r20 = nullptr, m_rastreio = nullptr;
     LibExit_t m_libExit = nullptr;
     UltimoErro_t m_ultimoErro = nullptr;
     bool m_semCaixas = false;

@@ -92,6 +92,11 @@ int Ex_F_RRastreabilidadeSinteseDesossaV7(int32_t, int32_t modal)
         [&] { ExibeRelatorio(Relatorio::RastreabilidadeSinteseV7, flagModal(modal)); });
 }
 
+int Ex_F_RRastreio(int32_t, int32_t modal)
+{
+    return protegido([&] { ExibeRelatorio(Relatorio::Rastreio, flagModal(modal)); });
+}
+
 int LibExit(void)
 {
     return protegido([] { FinalizaModulo(); });

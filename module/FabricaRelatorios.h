@@ -7,3 +7,4 @@ class QWidget;
 QWidget *CriaF_RMapeamentoDesossaV6(QWidget *dona);
 QWidget *CriaF_RMapeamentoDesossaV7(QWidget *dona);
 QWidget *CriaF_RRastreabilidadeSinteseDesossaV7(QWidget *dona);
+QWidget *CriaF_RRastreio(QWidget *dona);

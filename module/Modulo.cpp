@@ -22,6 +22,7 @@
 QPointer<QWidget> F_RMapeamentoDesossaV6;
 QPointer<QWidget> F_RMapeamentoDesossaV7;
 QPointer<QWidget> F_RRastreabilidadeSinteseDesossaV7;
+QPointer<QWidget> F_RRastreio;
 
 namespace {
 
@@ -179,6 +180,9 @@ void ExibeRelatorio(Relatorio relatorio, bool modal)
         break;
     case Relatorio::RastreabilidadeSinteseV7:
         janela = F_RRastreabilidadeSinteseDesossaV7 = CriaF_RRastreabilidadeSinteseDesossaV7(dona);
+        break;
+    case Relatorio::Rastreio:
+        janela = F_RRastreio = CriaF_RRastreio(dona);
         break;
     }
     AbreRelatorio(janela, modal);

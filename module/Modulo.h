@@ -16,6 +16,7 @@
 extern QPointer<QWidget> F_RMapeamentoDesossaV6;
 extern QPointer<QWidget> F_RMapeamentoDesossaV7;
 extern QPointer<QWidget> F_RRastreabilidadeSinteseDesossaV7;
+extern QPointer<QWidget> F_RRastreio;
 
 void CarregaModulo();   // at load
 void DescarregaModulo(); // at unload
@@ -27,7 +28,7 @@ QWidget *JanelaDona();
 // The steps of the entry points (errors are exceptions; the C layer catches them).
 void ConectaBanco(const char *configuracao);
 void TrocaEmpresa(double empresa);
-enum class Relatorio { MapeamentoV6, MapeamentoV7, RastreabilidadeSinteseV7 };
+enum class Relatorio { MapeamentoV6, MapeamentoV7, RastreabilidadeSinteseV7, Rastreio };
 void ExibeRelatorio(Relatorio relatorio, bool modal);
 void FinalizaModulo(); // LibExit
 

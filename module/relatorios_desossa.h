@@ -1,6 +1,6 @@
 /* The entry points of the deboning report library, as a host loads them.
  *
- * Call order: DBSyncXE, then SetEmpresa and the three report entry points as often as
+ * Call order: DBSyncXE, then SetEmpresa and the report entry points as often as
  * needed, then LibExit before unloading the library. Every entry point returns 0 on
  * success and another value on failure; UltimoErro then gives the message (UTF-8,
  * valid until the next call into the library). */
@@ -28,6 +28,7 @@ int SetEmpresa(double empresa);
 int Ex_F_RMapeamentoDesossaV6(int32_t, int32_t modal);
 int Ex_F_RMapeamentoDesossaV7(int32_t, int32_t modal);
 int Ex_F_RRastreabilidadeSinteseDesossaV7(int32_t, int32_t modal);
+int Ex_F_RRastreio(int32_t, int32_t modal);
 int LibExit(void);
 const char *UltimoErro(void);
 

@@ -19,7 +19,7 @@ struct Biblioteca {
     void *handle = nullptr;
     DBSyncXE_t dbSync = nullptr;
     SetEmpresa_t setEmpresa = nullptr;
-    Ex_F_Relatorio_t r13v6 = nullptr, r13v7 = nullptr, r20 = nullptr;
+    Ex_F_Relatorio_t r13v6 = nullptr, r13v7 = nullptr, r20 = nullptr, rastreio = nullptr;
     LibExit_t libExit = nullptr;
     UltimoErro_t ultimoErro = nullptr;
 
@@ -33,6 +33,7 @@ struct Biblioteca {
         r13v6 = reinterpret_cast<Ex_F_Relatorio_t>(dlsym(handle, "Ex_F_RMapeamentoDesossaV6"));
         r13v7 = reinterpret_cast<Ex_F_Relatorio_t>(dlsym(handle, "Ex_F_RMapeamentoDesossaV7"));
         r20 = reinterpret_cast<Ex_F_Relatorio_t>(dlsym(handle, "Ex_F_RRastreabilidadeSinteseDesossaV7"));
+        rastreio = reinterpret_cast<Ex_F_Relatorio_t>(dlsym(handle, "Ex_F_RRastreio"));
         libExit = reinterpret_cast<LibExit_t>(dlsym(handle, "LibExit"));
         ultimoErro = reinterpret_cast<UltimoErro_t>(dlsym(handle, "UltimoErro"));
     }
@@ -46,13 +47,13 @@ struct Biblioteca {
 
 } // namespace
 
-TEST(BibliotecaCarregada, SoAsSeteEntradasSaoVisiveis)
+TEST(BibliotecaCarregada, SoAsOitoEntradasSaoVisiveis)
 {
     Biblioteca b;
     ASSERT_NE(b.handle, nullptr) << dlerror();
     for (auto *f : {reinterpret_cast<void *>(b.dbSync), reinterpret_cast<void *>(b.setEmpresa),
                     reinterpret_cast<void *>(b.r13v6), reinterpret_cast<void *>(b.r13v7),
-                    reinterpret_cast<void *>(b.r20), reinterpret_cast<void *>(b.libExit),
+                    reinterpret_cast<void *>(b.r20), reinterpret_cast<void *>(b.rastreio), reinterpret_cast<void *>(b.libExit),
                     reinterpret_cast<void *>(b.ultimoErro)})
         EXPECT_NE(f, nullptr);
     EXPECT_EQ(dlsym(b.handle, "Global_Library"), nullptr);
@@ -109,6 +110,12 @@ TEST(BibliotecaCarregada, SessaoRelatorioETrocaDeEmpresaComoUmHospedeiro)
         EXPECT_EQ(b.r20(0, 0x101), 0) << b.erro().toStdString(); // low byte 1: modal
         ASSERT_FALSE(fecha.titulos.isEmpty());
         EXPECT_EQ(fecha.titulos.first(), QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"));
+    }
+    {
+        FechaModais fecha;
+        EXPECT_EQ(b.rastreio(0, 1), 0) << b.erro().toStdString();
+        ASSERT_FALSE(fecha.titulos.isEmpty());
+        EXPECT_EQ(fecha.titulos.first(), QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"));
     }
 
     // Low byte 0: non-modal, returns at once with the window shown.

@@ -6,6 +6,7 @@
 #include "data/RotinasBanco.h"
 #include "search/InstrucaoPesquisa.h"
 #include "InstrucoesR13.h"
+#include "reports/rastreio/ExecucaoRastreio.h"
 
 #include <QDate>
 #include <QDir>
@@ -108,6 +109,7 @@ void sendRoutines(Collector &c)
     c.record(QStringLiteral("InsereClausulaIn número"), false, [] { InsereClausulaIn(1, 5001); });
     c.record(QStringLiteral("InsereClausulaIn data"), false, [] { InsereClausulaIn(2, QDate(2026, 12, 14)); });
     c.record(QStringLiteral("InsereClausulaIn texto"), false, [] { InsereClausulaIn(3, QStringLiteral("MI")); });
+    c.record(QStringLiteral("InsereOrdemRastreio"), false, [] { rastreio::InsereOrdemRastreio(5001, QDate(2026, 12, 14)); });
 }
 
 void sendSearches(Collector &c, const QString &file, const QString &sql, bool everyOperator)

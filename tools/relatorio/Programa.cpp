@@ -62,7 +62,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     QElapsedTimer relogio;
     relogio.start();
     if (args.isEmpty())
-        throw ErroArgumento(QStringLiteral("informe o relatório (r13v7, r13v6, r20) e --saida; veja --ajuda"));
+        throw ErroArgumento(QStringLiteral("informe o relatório (r13v7, r13v6, r20, rastreio) e --saida; veja --ajuda"));
     const TipoRelatorio *tipo = TipoRelatorioPorNome(args[0]);
     if (!tipo) {
         QStringList nomes;

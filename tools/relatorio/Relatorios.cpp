@@ -7,7 +7,7 @@ namespace cli {
 
 const std::vector<TipoRelatorio> &TiposRelatorio()
 {
-    static const std::vector<TipoRelatorio> tipos = {RelatorioR13V7(), RelatorioR13V6(), RelatorioR20()};
+    static const std::vector<TipoRelatorio> tipos = {RelatorioR13V7(), RelatorioR13V6(), RelatorioR20(), RelatorioRastreio()};
     return tipos;
 }
 

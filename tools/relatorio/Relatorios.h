@@ -9,6 +9,9 @@
 
 #include "FiltrosR13.h"
 #include "FiltrosR20.h"
+#include "FiltrosRastreio.h"
+#include "ReportDefinition.h"
+#include "RowSource.h"
 #include "reports/comum/ExecucaoRelatorio.h"
 
 #include <functional>
@@ -43,6 +46,10 @@ QString TextoLinhaListada(const QString &instrucao, double linha);
 TipoRelatorio RelatorioR13V7();
 TipoRelatorio RelatorioR13V6();
 TipoRelatorio RelatorioR20();
+TipoRelatorio RelatorioRastreio();
+
+// The trace's start from the arguments: exactly one, checked without a database.
+rastreio::FiltrosRastreio FiltrosRastreioDosArgumentos(const Argumentos &args);
 
 // R20's filters from the arguments, the window's presets of `diaServidor` for
 // what was left out; the line's and product's texts as the window shows them

@@ -1,0 +1,110 @@
+#pragma once
+// One recall trace from a value of its filters, without widgets. Forward (animal to
+// boxes): the animals of the start go to keys 21 (slaughter records) and 22 (traced
+// reception items) of CLAUSULA_IN, their weighings give the production orders (key
+// 23, with the day of the first weighing) and the orders give every box that may
+// hold them. Backward (box to animals): the orders of the box go to key 23 with the
+// box's day, and every quarter weighed into them up to that day is listed with its
+// animal. The link is the production order: deboning mixes its quarters.
+//
+//     rastreio::ExecucaoRastreio execucao;   // on the module's main connection
+//     execucao.Prepara(filtros);             // throws PartidaNaoEncontrada when nothing starts
+//     engine::PageModel paginas = engine::layoutReport(execucao.definicao());
+
+#include "FiltrosRastreio.h"
+#include "ReportDefinition.h"
+#include "data/Query.h"
+#include "reports/comum/ExecucaoRelatorio.h"
+#include "reports/comum/FonteInstrucao.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <stdexcept>
+
+namespace rastreio {
+
+// The start names nothing the user may see: a clear message, a bad argument to
+// the command line.
+class PartidaNaoEncontrada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One order into key 23 of CLAUSULA_IN with its day (forward: the first weighing
+// traced into it; backward: the day the box was made; none: no bound).
+void InsereOrdemRastreio(double ordem, const QDate &dia);
+
+// Kilograms of one production order, whole.
+struct Balanco {
+    double entrada = 0;
+    double saida = 0;      // boxes not returned
+    double devolvido = 0;  // returned boxes, kept apart
+    QString descricao;
+    QString linha;
+    double rendimento() const { return entrada > 0 ? saida / entrada * 100.0 : 0; }
+    bool saidaAcimaEntrada() const { return saida > entrada + 0.0005; }
+};
+
+// What the page's summary states.
+struct Resumo {
+    int animais = 0;
+    int ordens = 0;
+    int lotes = 0;          // output lots, one box each
+    double pesoSaida = 0;   // kg of boxes not returned
+    int devolvidos = 0;
+    double pesoDevolvido = 0;
+    int pesagens = 0;       // backward: quarters weighed in
+    double pesoEntrada = 0;
+    int semOrigem = 0;      // backward: weighings no way links to an animal
+    int empresasPartida = 0;      // forward by date and sequence: companies matched
+    QStringList destinos;   // "DESTINO / PAÍS - CLIENTE", sorted
+};
+
+class ExecucaoRastreio : public relatorios::ExecucaoCom<FiltrosRastreio> {
+public:
+    ExecucaoRastreio();
+
+    void Prepara(const FiltrosRastreio &filtros) override;
+    const FiltrosRastreio &filtros() const override { return m_filtros; }
+    engine::Report &definicao() override { return *m_relatorio; }
+    std::vector<relatorios::TabelaRelatorio> tabelas() override;
+    QStringList argumentos() const override;
+    void fecha() override;
+
+    bool adiante() const { return Adiante(m_filtros.partida); }
+    const Resumo &resumo() const { return m_resumo; }
+    const QMap<double, Balanco> &balancos() const { return m_balancos; }
+    // Forward: the lines of the animals' quarters weighed into each order.
+    const QHash<double, QStringList> &entradasPorOrdem() const { return m_entradasPorOrdem; }
+    // The rule that decided which boxes or animals are listed, as the page states it.
+    QString regra() const;
+
+    data::Query Q_Pesagens;
+    data::Query Q_Saidas;
+
+private:
+    void resolvePartida();
+    void resolveAnimais(const QString &instrucao, const std::function<void(data::Query &)> &liga);
+    void resolveOrdens(const QString &instrucao, const std::function<void(data::Query &)> &liga, bool comDia);
+    void leEntradasAdiante();
+    void leBalancos();
+    void contaSaidas();
+    void contaOrigens();
+    void ligaPesagens();
+
+    FiltrosRastreio m_filtros;
+    std::unique_ptr<engine::Report> m_relatorio;
+    relatorios::FonteInstrucao m_fontePesagens;
+    relatorios::FonteInstrucao m_fonteSaidas;
+    QMap<double, Balanco> m_balancos;
+    QHash<double, QStringList> m_entradasPorOrdem;
+    Resumo m_resumo;
+};
+
+// Every column of a direction's detail, as the spreadsheet and the CSV write it.
+std::vector<relatorios::ColunaTabela> ColunasSaidas();
+std::vector<relatorios::ColunaTabela> ColunasPesagens();
+
+} // namespace rastreio
