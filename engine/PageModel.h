@@ -101,5 +101,7 @@ void fillPageNumber(Page &page, Primitive &item, SystemVariableKind variable, in
 //   image <element> x=... y=... w=... h=... 120x40
 // Positions in millimetres with two decimals.
 QString dumpPageModel(const PageModel &model);
+// The same lines for page `index` (0-based), appended to `out`.
+void dumpPage(const PageModel &model, int index, QString &out);
 
 } // namespace engine

@@ -804,6 +804,14 @@ ExportResult exportPdf(const PageModel &model, const QString &path)
     return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file); });
 }
 
+ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last)
+{
+    return writePdfFile(path, [&](QIODevice &file) {
+        PdfWriter writer(file);
+        pages.replay(writer, first, last);
+    });
+}
+
 ExportResult exportReportPdf(Report &report, const QString &path, const LayoutOptions &options, int *pageCount,
                              const PdfMetadataProvider &metadata)
 {

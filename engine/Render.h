@@ -6,6 +6,7 @@
 #include "DocumentMetadata.h"
 #include "Layout.h"
 #include "PageModel.h"
+#include "PageStore.h"
 
 #include <QImage>
 #include <QString>
@@ -49,6 +50,8 @@ ExportResult exportPng(const PageModel &model, int pageIndex, const QString &pat
 // Our own PDF writer: embedded font subsets, ToUnicode maps, compressed
 // streams, each page written as soon as it is encoded.
 ExportResult exportPdf(const PageModel &model, const QString &path);
+// Pages [first, last] (1-based) of a page store, written as from the layout.
+ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last);
 
 // Lays out `report` straight into a PDF file, page by page: memory stays flat
 // however many pages it has. Cancelling through the layout's progress gives

@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "ErrorBox.h"
+#include "FreedMemory.h"
 #include "Layout.h"
 #include "ReportPrinting.h"
 #include "U_Preview7.h"
@@ -59,10 +60,10 @@ void TCF_Print_Form7::B_SairClick() { close(); }
 
 void TCF_Print_Form7::Preview(QObject *, engine::Report &report)
 {
-    auto *preview = new TCF_Preview7();
-    preview->setAttribute(Qt::WA_DeleteOnClose, false);
-    const auto release = qScopeGuard([preview] { preview->deleteLater(); });
-    preview->Execute(report);
+    // Gone when it closes, with its pages: the memory is given back at the
+    // command's end, once the run's statements are closed too.
+    TCF_Preview7 preview;
+    preview.Execute(report);
 }
 
 void TCF_Print_Form7::Print(engine::Report &report)
@@ -116,7 +117,10 @@ void TCF_Print_Form7::execute(QObject *sender, const std::function<void(QObject 
     if (BotaoClicado)
         throw Abort();
     BotaoClicado = true;
-    const auto reset = qScopeGuard([this] { BotaoClicado = false; });
+    const auto reset = qScopeGuard([this] {
+        BotaoClicado = false;
+        giveFreedMemoryBack();
+    });
     if (handler)
         handler(sender);
 }

@@ -1,6 +1,6 @@
 #include "PageThumbnails.h"
 
-#include "PageModel.h"
+#include "PageStore.h"
 #include "Render.h"
 
 #include <QIcon>
@@ -11,7 +11,7 @@ TPageThumbnails::TPageThumbnails(QObject *parent)
 {
 }
 
-void TPageThumbnails::setPages(const engine::PageModel *pages)
+void TPageThumbnails::setPages(const engine::PageStore *pages)
 {
     beginResetModel();
     m_pages = pages;
@@ -21,7 +21,8 @@ void TPageThumbnails::setPages(const engine::PageModel *pages)
 
 QSize TPageThumbnails::pictureSize() const
 {
-    const double ratio = m_pages && m_pages->pageWidth > 0 ? m_pages->pageHeight / m_pages->pageWidth : 297.0 / 210.0;
+    const engine::PageModel *model = m_pages ? &m_pages->document() : nullptr;
+    const double ratio = model && model->pageWidth > 0 ? model->pageHeight / model->pageWidth : 297.0 / 210.0;
     return {width, qRound(width * ratio)};
 }
 
@@ -49,7 +50,8 @@ QVariant TPageThumbnails::data(const QModelIndex &index, int role) const
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        engine::renderPage(*m_pages, index.row(), painter, size.width() / m_pages->pageWidth);
+        const engine::PageModel &model = m_pages->withPage(index.row());
+        engine::renderPage(model, index.row(), painter, size.width() / model.pageWidth);
         painter.setPen(Qt::gray);
         painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
         painter.end();

@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 namespace engine {
-struct PageModel;
+class PageStore;
 }
 
 class TPageThumbnails : public QAbstractListModel {
@@ -16,7 +16,7 @@ public:
     explicit TPageThumbnails(QObject *parent = nullptr);
 
     // The pages (not owned); null: none.
-    void setPages(const engine::PageModel *pages);
+    void setPages(const engine::PageStore *pages);
     // Width of a picture in pixels; the height follows the page.
     static constexpr int width = 110;
     QSize pictureSize() const;
@@ -25,6 +25,6 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    const engine::PageModel *m_pages = nullptr;
+    const engine::PageStore *m_pages = nullptr;
     mutable QCache<int, QPixmap> m_pictures{400};
 };

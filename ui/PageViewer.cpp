@@ -1,6 +1,6 @@
 #include "PageViewer.h"
 
-#include "PageModel.h"
+#include "PageStore.h"
 #include "Render.h"
 
 #include <QPainter>
@@ -21,7 +21,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(event->rect(), palette().color(QPalette::Dark));
-        const engine::PageModel *model = m_viewer->m_model;
+        const engine::PageStore *model = m_viewer->m_model;
         if (!model || m_viewer->m_page < 1)
             return;
         const QImage &page = m_viewer->pageImage();
@@ -47,7 +47,7 @@ TPageViewer::TPageViewer(QWidget *parent)
     relayout();
 }
 
-void TPageViewer::setModel(const engine::PageModel *model)
+void TPageViewer::setModel(const engine::PageStore *model)
 {
     m_model = model;
     m_cache = QImage();
@@ -119,8 +119,8 @@ void TPageViewer::resizeEvent(QResizeEvent *event)
 
 void TPageViewer::relayout()
 {
-    const double pageWidth = m_model ? m_model->pageWidth : 210;
-    const double pageHeight = m_model ? m_model->pageHeight : 297;
+    const double pageWidth = m_model ? m_model->document().pageWidth : 210;
+    const double pageHeight = m_model ? m_model->document().pageHeight : 297;
     const QSize room = viewport()->size() - QSize(2 * gap, 2 * gap);
     switch (m_mode) {
     case ZoomMode::PageWidth:
@@ -142,11 +142,12 @@ void TPageViewer::relayout()
 const QImage &TPageViewer::pageImage()
 {
     if (m_cache.isNull() || m_cachePage != m_page || m_cacheScale != m_scale) {
-        m_cache = QImage(qRound(m_model->pageWidth * m_scale), qRound(m_model->pageHeight * m_scale),
+        const engine::PageModel &model = m_model->withPage(m_page - 1);
+        m_cache = QImage(qRound(model.pageWidth * m_scale), qRound(model.pageHeight * m_scale),
                          QImage::Format_RGB32);
         m_cache.fill(Qt::white);
         QPainter painter(&m_cache);
-        engine::renderPage(*m_model, m_page - 1, painter, m_scale);
+        engine::renderPage(model, m_page - 1, painter, m_scale);
         m_cachePage = m_page;
         m_cacheScale = m_scale;
     }

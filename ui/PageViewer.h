@@ -7,7 +7,7 @@
 #include <QImage>
 
 namespace engine {
-struct PageModel;
+class PageStore;
 }
 
 class TPageViewer : public QScrollArea {
@@ -18,9 +18,10 @@ public:
 
     explicit TPageViewer(QWidget *parent = nullptr);
 
-    // The pages to show (not owned); null shows nothing.
-    void setModel(const engine::PageModel *model);
-    const engine::PageModel *model() const { return m_model; }
+    // The pages to show (not owned); null shows nothing. Pages are read from
+    // the store as they are shown.
+    void setModel(const engine::PageStore *model);
+    const engine::PageStore *model() const { return m_model; }
     int pageCount() const;
 
     // 1-based; 0 while there are no pages.
@@ -62,7 +63,7 @@ private:
     void relayout();
     const QImage &pageImage();
 
-    const engine::PageModel *m_model = nullptr;
+    const engine::PageStore *m_model = nullptr;
     int m_page = 0;
     ZoomMode m_mode = ZoomMode::PageWidth;
     int m_percentage = 100;

@@ -5,12 +5,25 @@
 
 #include <stdexcept>
 
-bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage)
+namespace {
+
+bool answer(const engine::ExportResult &result)
 {
-    const engine::ExportResult result = engine::printWithDialog(model, parent, currentPage);
     if (result.status == engine::ExportStatus::Cancelled)
         return false;
     if (!result.ok())
         throw std::runtime_error(result.message.toStdString());
     return true;
+}
+
+} // namespace
+
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage)
+{
+    return answer(engine::printWithDialog(model, parent, currentPage));
+}
+
+bool printThroughDialog(const engine::PageStore &pages, QWidget *parent, int currentPage)
+{
+    return answer(engine::printWithDialog(pages, parent, currentPage));
 }

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace engine {
 struct PageModel;
+class PageStore;
 }
 
 // Returns false when the user cancelled the dialog; throws
@@ -13,3 +14,4 @@ struct PageModel;
 // file fails.
 // `currentPage` (1-based, 0 for none) lets the dialog offer the page on view.
 bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage = 0);
+bool printThroughDialog(const engine::PageStore &pages, QWidget *parent, int currentPage = 0);

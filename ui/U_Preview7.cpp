@@ -267,30 +267,16 @@ void TCF_Preview7::generate()
     letPaint();
     ppViewer1->setModel(nullptr);
     m_thumbnails->setPages(nullptr);
-    m_pages = engine::PageModel();
+    m_pages.clear();
 
     // Pages come as they are laid out: page 1 shows at once, its footer and
     // the status reading "Página 1 de …" until the count is known.
     struct Stream : engine::PageConsumer {
         TCF_Preview7 &w;
-        std::vector<std::vector<int>> countItems;
         explicit Stream(TCF_Preview7 &window) : w(window) {}
-        void take(const engine::PageModel &doc)
-        {
-            w.m_pages.pageWidth = doc.pageWidth;
-            w.m_pages.pageHeight = doc.pageHeight;
-            w.m_pages.documentName = doc.documentName;
-            w.m_pages.faces = doc.faces;
-            w.m_pages.images = doc.images;
-            w.m_pages.elementNames = doc.elementNames;
-        }
         void page(const engine::PageModel &doc, engine::Page &&page, int number, std::span<const int> items) override
         {
-            take(doc);
-            for (int i : items)
-                engine::fillPageNumber(page, page.items[size_t(i)], engine::SystemVariableKind::PageNofM, number, 0);
-            w.m_pages.pages.push_back(std::move(page));
-            countItems.emplace_back(items.begin(), items.end());
+            w.m_pages.page(doc, std::move(page), number, items);
             if (number == 1) {
                 w.ppViewer1->setPageCountKnown(false);
                 w.ppViewer1->setModel(&w.m_pages);
@@ -298,16 +284,7 @@ void TCF_Preview7::generate()
             if (w.m_pendingPage > 0 && number >= w.m_pendingPage)
                 w.showPage(std::exchange(w.m_pendingPage, 0));
         }
-        void finish(const engine::PageModel &doc, int pageCount) override
-        {
-            take(doc);
-            for (int n = 0; n < pageCount; ++n) {
-                engine::Page &pg = w.m_pages.pages[size_t(n)];
-                for (int i : countItems[size_t(n)])
-                    engine::fillPageNumber(pg, pg.items[size_t(i)], engine::SystemVariableKind::PageNofM, n + 1,
-                                           pageCount);
-            }
-        }
+        void finish(const engine::PageModel &doc, int pageCount) override { w.m_pages.finish(doc, pageCount); }
     } stream(*this);
     engine::LayoutOptions options;
     options.progress = [&](int pagesDone) {
@@ -325,13 +302,13 @@ void TCF_Preview7::generate()
             ppViewer1->gotoPage(std::exchange(m_pendingPage, 0));  // beyond the end: the last page
     } catch (const engine::LayoutCancelled &) {
         ppViewer1->setModel(nullptr);
-        m_pages = engine::PageModel();
+        m_pages.clear();
         // closed once this generation has unwound
         QTimer::singleShot(0, this, &QDialog::close);
         return;
     } catch (...) {
         ppViewer1->setModel(nullptr);
-        m_pages = engine::PageModel();
+        m_pages.clear();
         ppViewer1->setStatus(QStringLiteral("..."));
         throw;
     }

@@ -1,11 +1,12 @@
 #pragma once
 // TCF_Preview7: the print preview. Execute(report) shows it maximised and
 // modal; the pages are generated once, when the page field first takes the
-// focus (which it does on opening), and stay for paging, zoom and printing.
+// focus (which it does on opening), and stay for paging, zoom and printing,
+// kept out of memory in a page store: only the pages looked at are held.
 // An error while generating is shown and leaves the window open: the next
 // entry into the page field tries again.
 
-#include "PageModel.h"
+#include "PageStore.h"
 
 #include <QDialog>
 #include <limits>
@@ -43,7 +44,7 @@ public:
 
     // True once the pages have been generated.
     bool Executed = false;
-    const engine::PageModel &pages() const { return m_pages; }
+    const engine::PageStore &pages() const { return m_pages; }
 
     TPageViewer *ppViewer1 = nullptr;
     TNumEdit *NumEdit1 = nullptr;
@@ -79,7 +80,7 @@ private:
 
     std::unique_ptr<Ui::TCF_Preview7> ui;
     engine::Report *m_report = nullptr;
-    engine::PageModel m_pages;
+    engine::PageStore m_pages;
     bool m_generating = false;
     bool m_closeRequested = false;
     int m_pendingPage = 0;  // asked for before it was laid out

@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include <functional>
+
 namespace engine {
 
 namespace {
@@ -19,9 +21,15 @@ QString &lastPdfFile()
 
 } // namespace
 
-ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage, int toPage)
+namespace {
+
+// The page of `index` (0-based) in a document that has it in memory.
+using PageAt = std::function<const PageModel &(int index)>;
+
+ExportResult printRange(const PageModel &model, int pageCount, const PageAt &at, QPrinter &printer, int fromPage,
+                        int toPage)
 {
-    const int count = qMax(1, model.pageCount());
+    const int count = qMax(1, pageCount);
     const int first = qBound(1, fromPage > 0 ? fromPage : 1, count);
     const int last = qBound(first, toPage > 0 ? toPage : count, count);
     printer.setFullPage(true);
@@ -43,14 +51,18 @@ ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage,
             painter.end();
             return {ExportStatus::Cancelled, QString()};
         }
-        renderPage(model, page - 1, painter, k);
+        renderPage(at(page - 1), page - 1, painter, k);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return {ExportStatus::PrinterError, QStringLiteral("Erro da impressora ao imprimir.")};
     return {};
 }
 
-ExportResult printWithDialog(const PageModel &model, QWidget *parent, int currentPage)
+// Writes pages [from, to] (1-based; 0 for all) to a PDF file.
+using PdfTo = std::function<ExportResult(const QString &path, int from, int to)>;
+
+ExportResult printThroughDialog(const PageModel &model, int pageCount, const PageAt &at, const PdfTo &pdf,
+                                QWidget *parent, int currentPage)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(model.documentName);
@@ -58,9 +70,9 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, qMax(1, model.pageCount()));
-    dialog.setFromTo(1, qMax(1, model.pageCount()));
-    const bool hasCurrent = currentPage >= 1 && currentPage <= model.pageCount();
+    dialog.setMinMax(1, qMax(1, pageCount));
+    dialog.setFromTo(1, qMax(1, pageCount));
+    const bool hasCurrent = currentPage >= 1 && currentPage <= pageCount;
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, hasCurrent);
 
     // Printing to a file proposes the file printed to last in this session,
@@ -89,8 +101,31 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: our own writer, the range as chosen.
         lastPdfFile() = printer.outputFileName();
+        return pdf(printer.outputFileName(), from, to);
+    }
+    return printRange(model, pageCount, at, printer, from, to);
+}
+
+} // namespace
+
+ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage, int toPage)
+{
+    return printRange(model, model.pageCount(), [&](int) -> const PageModel & { return model; }, printer, fromPage,
+                      toPage);
+}
+
+ExportResult printPages(const PageStore &pages, QPrinter &printer, int fromPage, int toPage)
+{
+    return printRange(pages.document(), pages.pageCount(),
+                      [&](int index) -> const PageModel & { return pages.withPage(index); }, printer, fromPage,
+                      toPage);
+}
+
+ExportResult printWithDialog(const PageModel &model, QWidget *parent, int currentPage)
+{
+    const auto pdf = [&](const QString &path, int from, int to) {
         if (from == 0)
-            return exportPdf(model, printer.outputFileName());
+            return exportPdf(model, path);
         PageModel part;
         part.pageWidth = model.pageWidth;
         part.pageHeight = model.pageHeight;
@@ -101,9 +136,21 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
         const int count = model.pageCount();
         for (int p = qBound(1, from, count); p <= qBound(1, to, count); ++p)
             part.pages.push_back(model.pages[size_t(p - 1)]);
-        return exportPdf(part, printer.outputFileName());
-    }
-    return printPages(model, printer, from, to);
+        return exportPdf(part, path);
+    };
+    return printThroughDialog(model, model.pageCount(), [&](int) -> const PageModel & { return model; }, pdf, parent,
+                              currentPage);
+}
+
+ExportResult printWithDialog(const PageStore &pages, QWidget *parent, int currentPage)
+{
+    const auto pdf = [&](const QString &path, int from, int to) {
+        const int count = pages.pageCount();
+        return exportPdf(pages, path, from == 0 ? 1 : qBound(1, from, count), to == 0 ? count : qBound(1, to, count));
+    };
+    return printThroughDialog(pages.document(), pages.pageCount(),
+                              [&](int index) -> const PageModel & { return pages.withPage(index); }, pdf, parent,
+                              currentPage);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // user's documents folder at first, then the file printed to last).
 
 #include "../PageModel.h"
+#include "../PageStore.h"
 #include "../Render.h"
 
 class QPrinter;
@@ -13,10 +14,14 @@ namespace engine {
 
 // Prints pages [fromPage, toPage] (1-based; 0 for all) on `printer`.
 ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage = 0, int toPage = 0);
+ExportResult printPages(const PageStore &pages, QPrinter &printer, int fromPage = 0, int toPage = 0);
 
 // Shows the print dialog; prints to the chosen printer or, when the user picks
 // printing to a file, writes the PDF with our own writer. With a current page
 // (1-based) the dialog also offers printing that page alone.
 ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr, int currentPage = 0);
+// The same over pages kept out of memory; a PDF file gets the pages as the
+// layout gave them, like a PDF written straight from the report.
+ExportResult printWithDialog(const PageStore &pages, QWidget *parent = nullptr, int currentPage = 0);
 
 } // namespace engine

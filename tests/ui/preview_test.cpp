@@ -125,7 +125,7 @@ TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOut)
         pageHeld = page();
         doneHeld = preview.Executed;
         if (preview.pages().pageCount() > 0)
-            footerHeld = engine::dumpPageModel(preview.pages());
+            footerHeld = preview.pages().dump();
         rows.released = true;
     };
     QTimer::singleShot(0, look);
@@ -140,7 +140,7 @@ TEST_F(PreviewTest, FirstPageShowsWhileTheRestIsLaidOut)
     EXPECT_TRUE(preview.Executed);
     EXPECT_EQ(preview.pages().pageCount(), 4);
     EXPECT_EQ(preview.L_Status->text(), "Página 1 de 4");
-    const QString dump = engine::dumpPageModel(preview.pages());
+    const QString dump = preview.pages().dump();
     EXPECT_TRUE(dump.contains("\"Página 1 de 4\"")) << dump.toStdString();
     EXPECT_FALSE(dump.contains("…"));
 }
