@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
+#include <QTimer>
 #include <QToolButton>
 
 TCF_Print_Form7::TCF_Print_Form7(QWidget *parent)
@@ -119,7 +120,9 @@ void TCF_Print_Form7::execute(QObject *sender, const std::function<void(QObject 
     BotaoClicado = true;
     const auto reset = qScopeGuard([this] {
         BotaoClicado = false;
+        // Again once the windows' deferred deletions have run.
         giveFreedMemoryBack();
+        QTimer::singleShot(0, [] { giveFreedMemoryBack(); });
     });
     if (handler)
         handler(sender);
