@@ -15,5 +15,6 @@ QString InstrucaoOrdemProducao();
 QString InstrucaoPesagens();
 QString InstrucaoSaidas();
 QString InstrucaoBalanco();
+QString InstrucaoOrdensSemPermissao();
 
 } // namespace rastreio

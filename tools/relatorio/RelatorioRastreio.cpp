@@ -135,6 +135,12 @@ TipoRelatorio RelatorioRastreio()
         }
         return execucao;
     };
+    t.avisos = [](relatorios::ExecucaoRelatorio &execucao) {
+        QStringList avisos;
+        if (static_cast<rastreio::ExecucaoRastreio &>(execucao).resumo().ordensSemPermissao > 0)
+            avisos << rastreio::AvisoSemPermissao();
+        return avisos;
+    };
     return t;
 }
 
