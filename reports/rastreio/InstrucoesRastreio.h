@@ -16,5 +16,6 @@ QString InstrucaoPesagens();
 QString InstrucaoSaidas();
 QString InstrucaoBalanco();
 QString InstrucaoOrdensSemPermissao();
+QString InstrucaoEmpresas();
 
 } // namespace rastreio
