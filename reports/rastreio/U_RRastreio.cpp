@@ -48,7 +48,7 @@ struct FormularioRastreio {
 
     void setupUi(QWidget *area)
     {
-        area->resize(720, 290);
+        area->resize(780, 290);
         area->setWindowTitle(QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"));
         auto *raiz = new QVBoxLayout(area);
         // The tool strip of the base window covers the top of the client area.
@@ -103,7 +103,7 @@ struct FormularioRastreio {
         banda->setMinimumWidth(75);
         banda->addItems({QStringLiteral("Ambas"), QStringLiteral("A"), QStringLiteral("B")});
         empresa = new QComboBox(area);
-        empresa->setMinimumWidth(180);
+        empresa->setMinimumWidth(150);
         rotulo(l, QString(), abate);
         rotulo(l, QStringLiteral("Seq."), sequencia);
         rotulo(l, QStringLiteral("Banda"), banda);
