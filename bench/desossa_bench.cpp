@@ -330,7 +330,7 @@ int main(int argc, char **argv)
                     std::printf("%s: %s\n", qPrintable(p.nome), r.ok ? "ok" : "falhou");
                     std::fflush(stdout);
                     table.push_back({p.nome + QStringLiteral(" PDF"), r,
-                                     QStringLiteral("--%1 %2: %3 linhas, %4 páginas")
+                                     QStringLiteral("--%1: %2 linhas, %3 páginas")
                                          .arg(p.argumentos.join(u' '))
                                          .arg(r.figures["rows"])
                                          .arg(r.figures["pages"])});
