@@ -1,19 +1,12 @@
 #include "CasoRastreio.h"
 
+#include "CasoRelatorio.h"
 #include "ExecucaoRastreio.h"
-#include "Layout.h"
-#include "Render.h"
 #include "data/DonoGlobalLibrary.h"
-#include "data/Global_Library.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -59,20 +52,9 @@ int caso(int argc, char **argv)
     const QStringList a = app.arguments();
     const QString config = a.value(3), banco = a.value(4), tipo = a.value(5), valor = a.value(6), pdf = a.value(7),
                   figuras = a.value(8);
-    // The role's password comes from the same configuration, as for the host.
-    qputenv("DESOSSA_CONFIG", QFile::encodeName(config));
-    qputenv("DESOSSA_DB_DRIVER", "sqlite");
-    const QSettings ini(config, QSettings::IniFormat);
     try {
         UsoGlobalLibrary dados;
-        data::Connection &c = Global_Library->DBXConnection;
-        c.setDriverName(QStringLiteral("QSQLITE"));
-        c.setDatabase(banco);
-        c.setUserName(ini.value(QStringLiteral("conexao/usuario")).toString());
-        c.setPassword(ini.value(QStringLiteral("conexao/senha")).toString());
-        c.setParam(QStringLiteral("DEFAULT COMPANY"), ini.value(QStringLiteral("conexao/empresa_padrao")).toString());
-        c.open();
-
+        benchcaso::conecta(config, banco);
         rastreio::FiltrosRastreio filtros;
         if (tipo == QLatin1String("sisbov")) {
             filtros.partida = rastreio::Partida::Identificacao;
@@ -85,31 +67,10 @@ int caso(int argc, char **argv)
             filtros.dataAbate = filtros.dataAbateFim = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
         }
         rastreio::ExecucaoRastreio execucao;
-        QElapsedTimer relogio;
-        relogio.start();
-        execucao.Prepara(filtros);
-        const double consulta = relogio.nsecsElapsed() / 1e9;
-        double primeira = -1;
-        int paginas = 0;
-        engine::LayoutOptions o;
-        o.progress = [&](int feitas) {
-            if (feitas == 1)
-                primeira = relogio.nsecsElapsed() / 1e9 - consulta;
-            return true;
-        };
-        const engine::ExportResult res = engine::exportReportPdf(execucao.definicao(), pdf, o, &paginas);
-        const double total = relogio.nsecsElapsed() / 1e9 - consulta;
-        if (!res.ok())
-            throw std::runtime_error(res.message.toStdString());
-        const rastreio::Resumo &s = execucao.resumo();
-        QFile out(figuras);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            QTextStream t(&out);
-            t << "rows " << (execucao.adiante() ? s.lotes : s.pesagens) << "\npages " << paginas << "\nquery_s "
-              << consulta << "\nfirst_page_s " << primeira << "\npdf_s " << total << "\npdf_kb "
-              << QFileInfo(pdf).size() / 1024.0 << '\n';
-        }
-        execucao.fecha();
+        // Rows of the detail: boxes forward, quarters backward.
+        benchcaso::gravaPdf(
+            execucao, [&] { execucao.Prepara(filtros); },
+            [&] { return execucao.adiante() ? execucao.resumo().lotes : execucao.resumo().pesagens; }, pdf, figuras);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 1;
