@@ -129,4 +129,21 @@ inline void expectWholeInCell(const Element &design, const QVariant &value, cons
     EXPECT_GE(v.size, 5.0);
 }
 
+// A report of one text field "T" per row of `detailHeight` mm, a logo in the
+// page header and "Página N de M" in the footer: many pages from few rows.
+inline void pagedReport(Report &r, RowSource &rows, double detailHeight, double textWidth = 30)
+{
+    r.source = &rows;
+    r.detail.height = detailHeight;
+    dataText(r.detail, "t", "T", 10, 0, textWidth);
+    r.pageHeader.height = 12;
+    QImage logo(60, 20, QImage::Format_RGB32);
+    logo.fill(QColor(30, 80, 160));
+    r.pageHeader.add<Image>("logo", 0, 0, 30, 10)->picture = logo;
+    r.pageFooter.height = 5;
+    auto *n = r.pageFooter.add<SystemVariable>("page", 150, 0.5, 47, 4);
+    n->variable = SystemVariableKind::PageNofM;
+    n->alignment = Align::Right;
+}
+
 } // namespace enginetest

@@ -14,7 +14,7 @@ using namespace enginetest;
 
 namespace {
 
-// A report of many pages with a logo and "Página N de M" in the footer.
+// Enough rows for many pages.
 struct Pages {
     MemoryRowSource rows{{"T"}};
     Pages()
@@ -22,20 +22,7 @@ struct Pages {
         for (int i = 0; i < 400; ++i)
             rows.addRow({QStringLiteral("Acém maturado %1").arg(i)});
     }
-    void build(Report &r)
-    {
-        r.source = &rows;
-        r.detail.height = 20;
-        dataText(r.detail, "t", "T", 10, 0, 60);
-        r.pageHeader.height = 12;
-        QImage logo(60, 20, QImage::Format_RGB32);
-        logo.fill(QColor(30, 80, 160));
-        r.pageHeader.add<Image>("logo", 0, 0, 30, 10)->picture = logo;
-        r.pageFooter.height = 5;
-        auto *n = r.pageFooter.add<SystemVariable>("page", 150, 0.5, 47, 4);
-        n->variable = SystemVariableKind::PageNofM;
-        n->alignment = Align::Right;
-    }
+    void build(Report &r) { pagedReport(r, rows, 20, 60); }
 };
 
 // Files of this process open in `dir`, named or not.

@@ -121,19 +121,7 @@ TEST(Render, StreamedPdfReadsLikeTheWholeModel)
     MemoryRowSource rows({"T"});
     for (int i = 0; i < 150; ++i)
         rows.addRow({QStringLiteral("Acém %1").arg(i)});
-    auto build = [&](Report &r) {
-        r.source = &rows;
-        r.detail.height = 6;
-        dataText(r.detail, "t", "T", 10);
-        r.pageHeader.height = 12;
-        QImage logo(60, 20, QImage::Format_RGB32);
-        logo.fill(QColor(30, 80, 160));
-        r.pageHeader.add<Image>("logo", 0, 0, 30, 10)->picture = logo;
-        r.pageFooter.height = 5;
-        auto *n = r.pageFooter.add<SystemVariable>("page", 150, 0.5, 47, 4);
-        n->variable = SystemVariableKind::PageNofM;
-        n->alignment = Align::Right;
-    };
+    auto build = [&](Report &r) { pagedReport(r, rows, 6); };
     Report a, b;
     build(a);
     build(b);
