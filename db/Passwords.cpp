@@ -1,9 +1,12 @@
 #include "Passwords.h"
 
 #include <QByteArray>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
 
 namespace db {
 
@@ -11,20 +14,17 @@ namespace {
 
 constexpr int kIterations = 20000;
 
+// One block of PBKDF2-HMAC-SHA256, the stored hash's length. The crypto library's
+// form runs the login's iterations several times faster than a loop of Qt HMACs.
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < t.size(); ++k) t[k] = char(t[k] ^ u[k]);
-    }
-    return t;
+    QByteArray out(32, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char *>(out.data()))
+        != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return out;
 }
 
 } // namespace

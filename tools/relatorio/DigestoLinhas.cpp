@@ -105,7 +105,7 @@ FonteComDigesto::FonteComDigesto(engine::RowSource &fonte, const std::vector<Col
 
 void FonteComDigesto::toma(const QByteArray &linha)
 {
-    m_hash.addData(linha);
+    m_hash.add(linha);
     if (m_linha)
         m_linha(linha);
 }
@@ -127,7 +127,7 @@ bool FonteComDigesto::fetch(int row)
     toma(m_linhaAtual);
     if (m_secao) {
         m_secao->abre(source(), row, [this](const QByteArray &l) {
-            m_hashSecao.addData(l);
+            m_hashSecao.add(l);
             ++m_linhasSecao;
             if (m_linhaSecao)
                 m_linhaSecao(l);
@@ -142,7 +142,7 @@ void FonteComDigesto::comSecao(SecaoSecundaria &secao, Linha linha)
     m_secao = &secao;
     m_linhaSecao = std::move(linha);
     const QByteArray cabecalho = CabecalhoCanonico(secao.colunas());
-    m_hashSecao.addData(cabecalho);
+    m_hashSecao.add(cabecalho);
     if (m_linhaSecao)
         m_linhaSecao(cabecalho);
 }
@@ -151,7 +151,7 @@ QByteArray FonteComDigesto::conclui()
 {
     while (fetch(m_proxima))
         source().release(m_proxima);
-    return m_hash.result().toHex();
+    return m_hash.hex();
 }
 
 } // namespace cli
