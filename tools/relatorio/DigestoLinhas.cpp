@@ -44,8 +44,11 @@ void AcrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
 {
     if (valor.isNull())
         return;
+    // Only number columns read the value as a number: for a text that is a parse
+    // of every cell, and the dearest step of the line.
     bool numero = false;
-    const double n = valor.toDouble(&numero);
+    const bool ehNumero = tipo == TipoColuna::Inteiro || tipo == TipoColuna::Peso;
+    const double n = ehNumero ? valor.toDouble(&numero) : 0.0;
     switch (tipo) {
     case TipoColuna::Texto:
         escapado(out, valor.toString());
