@@ -116,6 +116,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         {"SELECT 1 + 2 || 'x' FROM DUAL", "3x"},
         {"SELECT 'op ' || (1 + 2) || '-' || CASE WHEN 1 = 1 THEN 'sim' END FROM DUAL", "op 3-sim"},
         {"SELECT SUBSTR('(' || 12 || ') ' || 'LINHA', 1, 6) FROM DUAL", "(12) L"},
+        {"SELECT 'Dianteiro ' || -12 || ' Ação ' || 2.50 || '' || NULL FROM DUAL", "Dianteiro -12 Ação 2.5"},
+        {"SELECT LENGTH('ção' || 'x') FROM DUAL", "4"},
         // NVL, NVL2, DECODE
         {"SELECT NVL(NULL, 'x') FROM DUAL", "x"},
         {"SELECT NVL2(1, 'a', 'b') FROM DUAL", "a"},
