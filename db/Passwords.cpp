@@ -4,9 +4,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include <nettle/pbkdf2.h>
+#include <nettle/sha2.h>
 
 namespace db {
 
@@ -18,12 +17,10 @@ constexpr int kIterations = 20000;
 // form runs the login's iterations several times faster than a loop of Qt HMACs.
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    QByteArray out(32, '\0');
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
-                          EVP_sha256(), int(out.size()), reinterpret_cast<unsigned char *>(out.data()))
-        != 1)
-        throw std::runtime_error("PBKDF2 failed");
+    QByteArray out(SHA256_DIGEST_SIZE, '\0');
+    pbkdf2_hmac_sha256(size_t(password.size()), reinterpret_cast<const uint8_t *>(password.constData()),
+                       unsigned(iterations), size_t(salt.size()), reinterpret_cast<const uint8_t *>(salt.constData()),
+                       size_t(out.size()), reinterpret_cast<uint8_t *>(out.data()));
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 through the system's crypto library, which uses the processor's own
+// SHA-256 through a small crypto library that uses the processor's own
 // instructions for it: several times cheaper than a portable implementation on
 // every page stream and every row that a stamp digests.
 
