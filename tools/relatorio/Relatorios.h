@@ -33,6 +33,9 @@ struct TipoRelatorio {
     // The stamp's second section, for a report that prints rows beside its main
     // ones (made from the prepared run); empty for the others.
     std::function<std::unique_ptr<SecaoSecundaria>(relatorios::ExecucaoRelatorio &)> secao;
+    // What the prepared run must tell the user on stderr (an incomplete result);
+    // empty for the others.
+    std::function<QStringList(relatorios::ExecucaoRelatorio &)> avisos;
 };
 
 const std::vector<TipoRelatorio> &TiposRelatorio();
