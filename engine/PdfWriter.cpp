@@ -3,9 +3,9 @@
 #include <algorithm>
 #include "Layout.h"
 #include "Render.h"
+#include "Sha256.h"
 #include "TextShaper.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -438,6 +438,7 @@ private:
     std::string m_out;
 };
 
+
 } // namespace
 
 struct PdfWriter::State {
@@ -458,7 +459,7 @@ struct PdfWriter::State {
     std::string content;
     double pageWidth = 210, pageHeight = 297;
     PdfMetadataProvider metadata;
-    QCryptographicHash contentHash{QCryptographicHash::Sha256};
+    Sha256 contentHash; // of the page streams, for the stamp only
 };
 
 namespace {
@@ -651,7 +652,8 @@ void PdfWriter::page(const PageModel &doc, Page &&page, int number, std::span<co
     }
     const int contentObj = s.w.reserve();
     const auto packed = s.deflater.pack(content);
-    s.contentHash.addData(QByteArrayView(packed.data(), qsizetype(packed.size())));
+    if (s.metadata)
+        s.contentHash.add(packed);
     s.w.stream(contentObj, "/Filter/FlateDecode", packed);
     const int pageObj = s.w.reserve();
     s.w.begin(pageObj);
@@ -714,7 +716,7 @@ void PdfWriter::finish(const PageModel &doc, int pageCount)
     const QString producer = QStringLiteral("Relatórios Desossa");
     DocumentMetadata meta;
     if (s.metadata)
-        meta = s.metadata(s.contentHash.result().toHex());
+        meta = s.metadata(s.contentHash.hex());
     int xmpObj = -1;
     if (!meta.fields.empty()) {
         xmpObj = s.w.reserve();
