@@ -759,9 +759,10 @@ void PdfWriter::setMetadata(PdfMetadataProvider provider)
     m->metadata = std::move(provider);
 }
 
-void writePdf(const PageModel &model, QIODevice &device)
+void writePdf(const PageModel &model, QIODevice &device, const PdfMetadataProvider &metadata)
 {
     PdfWriter writer(device);
+    writer.setMetadata(metadata);
     for (size_t n = 0; n < model.pages.size(); ++n) {
         Page copy = model.pages[n];
         writer.page(model, std::move(copy), int(n) + 1, {});
@@ -799,9 +800,9 @@ ExportResult writePdfFile(const QString &path, Write write)
 
 } // namespace
 
-ExportResult exportPdf(const PageModel &model, const QString &path)
+ExportResult exportPdf(const PageModel &model, const QString &path, const PdfMetadataProvider &metadata)
 {
-    return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file); });
+    return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file, metadata); });
 }
 
 ExportResult exportReportPdf(Report &report, const QString &path, const LayoutOptions &options, int *pageCount,

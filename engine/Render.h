@@ -47,8 +47,9 @@ ExportResult exportPng(const PageModel &model, int pageIndex, const QString &pat
                        const DocumentMetadata &metadata = {});
 
 // Our own PDF writer: embedded font subsets, ToUnicode maps, compressed
-// streams, each page written as soon as it is encoded.
-ExportResult exportPdf(const PageModel &model, const QString &path);
+// streams, each page written as soon as it is encoded. `metadata` as for
+// exportReportPdf.
+ExportResult exportPdf(const PageModel &model, const QString &path, const PdfMetadataProvider &metadata = {});
 
 // Lays out `report` straight into a PDF file, page by page: memory stays flat
 // however many pages it has. Cancelling through the layout's progress gives

@@ -5,9 +5,10 @@
 
 #include <stdexcept>
 
-bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage)
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage,
+                        const engine::PdfMetadataProvider &metadata)
 {
-    const engine::ExportResult result = engine::printWithDialog(model, parent, currentPage);
+    const engine::ExportResult result = engine::printWithDialog(model, parent, currentPage, metadata);
     if (result.status == engine::ExportStatus::Cancelled)
         return false;
     if (!result.ok())

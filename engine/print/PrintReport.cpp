@@ -50,7 +50,7 @@ ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage,
     return {};
 }
 
-ExportResult printWithDialog(const PageModel &model, QWidget *parent, int currentPage)
+ExportResult printWithDialog(const PageModel &model, QWidget *parent, int currentPage, const PdfMetadataProvider &metadata)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(model.documentName);
@@ -90,7 +90,7 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
         // Printing to a file: our own writer, the range as chosen.
         lastPdfFile() = printer.outputFileName();
         if (from == 0)
-            return exportPdf(model, printer.outputFileName());
+            return exportPdf(model, printer.outputFileName(), metadata);
         PageModel part;
         part.pageWidth = model.pageWidth;
         part.pageHeight = model.pageHeight;
@@ -101,7 +101,7 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
         const int count = model.pageCount();
         for (int p = qBound(1, from, count); p <= qBound(1, to, count); ++p)
             part.pages.push_back(model.pages[size_t(p - 1)]);
-        return exportPdf(part, printer.outputFileName());
+        return exportPdf(part, printer.outputFileName(), metadata);
     }
     return printPages(model, printer, from, to);
 }

@@ -16,7 +16,9 @@ ExportResult printPages(const PageModel &model, QPrinter &printer, int fromPage 
 
 // Shows the print dialog; prints to the chosen printer or, when the user picks
 // printing to a file, writes the PDF with our own writer. With a current page
-// (1-based) the dialog also offers printing that page alone.
-ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr, int currentPage = 0);
+// (1-based) the dialog also offers printing that page alone. A PDF file gets
+// `metadata` (the report's stamp), whatever range of pages it holds.
+ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr, int currentPage = 0,
+                             const PdfMetadataProvider &metadata = {});
 
 } // namespace engine

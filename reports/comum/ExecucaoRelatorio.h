@@ -36,6 +36,11 @@ public:
     // presets resolved (the stamp's record, verificar's rerun).
     virtual QStringList argumentos() const = 0;
 
+    // The name the command line and the stamp know the report by ("r13v7") and
+    // its title; a run without a name is not stamped in a window.
+    virtual QString nome() const { return {}; }
+    virtual QString titulo() const { return {}; }
+
     // Ends the statements Prepara opened and lets their rows go; the next
     // Prepara opens them again.
     virtual void fecha() = 0;

@@ -163,8 +163,8 @@ void DescricoesR20(r20::FiltrosR20 &f)
 TipoRelatorio RelatorioR20()
 {
     TipoRelatorio t;
-    t.nome = QStringLiteral("r20");
-    t.titulo = QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)");
+    t.nome = r20::ExecucaoR20::Nome();
+    t.titulo = r20::ExecucaoR20::Titulo();
     t.opcoes = opcoesR20();
     t.confere = [](const Argumentos &a) { FiltrosR20DosArgumentos(a, QDate::currentDate()); };
     t.Prepara = [](const Argumentos &a) -> std::unique_ptr<relatorios::ExecucaoRelatorio> {

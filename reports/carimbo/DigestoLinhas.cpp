@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace cli {
+namespace carimbo {
 
 namespace {
 
@@ -154,4 +154,4 @@ QByteArray FonteComDigesto::conclui()
     return m_hash.result().toHex();
 }
 
-} // namespace cli
+} // namespace carimbo
