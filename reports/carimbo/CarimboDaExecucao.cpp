@@ -41,6 +41,12 @@ CarimboDaExecucao::CarimboDaExecucao(relatorios::ExecucaoRelatorio &execucao) : 
     LinhasCompactadas *copia = m_copia.get();
     m_digesto = std::make_unique<FonteComDigesto>(*definicao.source, execucao.tabelas().front().colunas,
                                                   [copia](const QByteArray &linha) { copia->acrescenta(linha); });
+    m_secao = execucao.secaoDoCarimbo();
+    if (m_secao) {
+        m_copiaSecao = std::make_unique<LinhasCompactadas>(m_pasta->filePath(QStringLiteral("entradas.tsv.z")));
+        LinhasCompactadas *copiaSecao = m_copiaSecao.get();
+        m_digesto->comSecao(*m_secao, [copiaSecao](const QByteArray &linha) { copiaSecao->acrescenta(linha); });
+    }
     m_fonte = definicao.source;
     definicao.source = m_digesto.get();
     definicao.pdfMetadata = [this](const QByteArray &paginas) { return metadados(paginas); };
@@ -63,8 +69,15 @@ engine::DocumentMetadata CarimboDaExecucao::metadados(const QByteArray &paginas)
     c.linhas = m_digesto->linhas();
     c.paginasSha256 = QString::fromLatin1(paginas);
     m_copia->conclui();
+    if (m_secao) {
+        c.entradasSha256 = QString::fromLatin1(m_digesto->digestoSecao());
+        c.entradas = m_digesto->linhasSecao();
+        m_copiaSecao->conclui();
+    }
     engine::DocumentMetadata m = c.metadados();
     m.attachments.push_back(AnexoLinhas(m_pasta->filePath(QStringLiteral("linhas.tsv.z"))));
+    if (m_secao)
+        m.attachments.push_back(AnexoEntradas(m_pasta->filePath(QStringLiteral("entradas.tsv.z"))));
     return m;
 }
 

@@ -42,6 +42,8 @@ private:
     Carimbo m_carimbo;
     std::unique_ptr<QTemporaryDir> m_pasta;
     std::unique_ptr<LinhasCompactadas> m_copia;
+    std::unique_ptr<SecaoSecundaria> m_secao;
+    std::unique_ptr<LinhasCompactadas> m_copiaSecao;
     std::unique_ptr<FonteComDigesto> m_digesto;
 };
 

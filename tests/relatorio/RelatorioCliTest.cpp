@@ -807,16 +807,14 @@ TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
     EXPECT_EQ(verifica(csv).first, 2);
 }
 
-// A PDF printed to a file from the window's preview carries the run's stamp:
-// verificar takes it as it takes the command line's.
-TEST_F(RelatorioCli, PdfGravadoPelaVisualizacaoTemCarimbo)
+// Runs `visualiza` (a filter window's Visualizar, whose preview opens modal)
+// and prints the preview's pages to the PDF file `pdf` through its print dialog.
+void ImprimeEmArquivoPelaVisualizacao(const std::function<void()> &visualiza, const QString &pdf)
 {
-    const QString pdf = pasta.filePath("previa.pdf");
-    TF_RMapeamentoDesossaV7 janela; // its own Visualiza: the preview window
-    janela.show();
-    janela.cbFiltrarDataAbate->click();
     // The preview opens modal, then its print dialog: each step waits for the
     // window before it and is posted, so that no step runs inside another's loop.
+    // The timers go with `contexto`, none left for a later test.
+    QObject contexto;
     bool impresso = false;
     std::function<void()> passo = [&] {
         QWidget *modal = QApplication::activeModalWidget();
@@ -839,14 +837,25 @@ TEST_F(RelatorioCli, PdfGravadoPelaVisualizacaoTemCarimbo)
             }
             QMetaObject::invokeMethod(previa->B_Imprime, "click", Qt::QueuedConnection);
         }
-        QTimer::singleShot(50, passo);
+        QTimer::singleShot(50, &contexto, passo);
     };
-    QTimer::singleShot(50, passo);
-    QTimer::singleShot(60000, [] {
+    QTimer::singleShot(50, &contexto, passo);
+    QTimer::singleShot(60000, &contexto, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
-    janela.ExecutaVisualiza();
+    visualiza();
+}
+
+// A PDF printed to a file from the window's preview carries the run's stamp:
+// verificar takes it as it takes the command line's.
+TEST_F(RelatorioCli, PdfGravadoPelaVisualizacaoTemCarimbo)
+{
+    const QString pdf = pasta.filePath("previa.pdf");
+    TF_RMapeamentoDesossaV7 janela; // its own Visualiza: the preview window
+    janela.show();
+    janela.cbFiltrarDataAbate->click();
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
     ASSERT_TRUE(QFileInfo::exists(pdf));
 
     QProcess info;
@@ -984,6 +993,32 @@ TEST_F(RelatorioCliR20, MesmosFiltrosPelaJanelaEPelosArgumentos)
         std::unique_ptr<relatorios::ExecucaoRelatorio> execucao = tipo->Prepara(args);
         EXPECT_EQ(dump(execucao->definicao()), pelaJanela);
     }
+}
+
+// R20 printed to a file from its window's preview: the stamp covers the entries too.
+TEST_F(RelatorioCliR20, PdfGravadoPelaVisualizacaoCobreAsEntradas)
+{
+    const QString pdf = pasta.filePath("previa.pdf");
+    TF_RRastreabilidadeSinteseDesossaV7 janela;
+    janela.show();
+    janela.dtDataInicio->setDate(QDate(2026, 3, 10));
+    janela.dtDataFim->setDate(QDate(2026, 3, 10));
+    janela.dblLinhaProducao->setCurrentIndex(janela.dblLinhaProducao->findData(1.0));
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    const QString cli = pasta.filePath("R20.pdf");
+    ASSERT_EQ(roda({"r20", "--linha", "1", "--producao", "10/03/2026", "--saida", cli}).status, 0);
+    const auto [status, diz] = verifica(pdf);
+    EXPECT_EQ(status, 0) << diz.toStdString();
+    EXPECT_TRUE(diz.contains("e mesmas entradas")) << diz.toStdString();
+    EXPECT_EQ(diz, verifica(cli).second);
+
+    banco->executa("UPDATE VELTO_PCP__ORDEM_PRODUCAO SET NUMERO_CERTIFICADO = 'CSN 9' WHERE NUMERO_CERTIFICADO = 'CSN 1'");
+    const auto [statusMudado, dizMudado] = verifica(pdf);
+    banco->executa("UPDATE VELTO_PCP__ORDEM_PRODUCAO SET NUMERO_CERTIFICADO = 'CSN 1' WHERE NUMERO_CERTIFICADO = 'CSN 9'");
+    EXPECT_EQ(statusMudado, 1);
+    EXPECT_TRUE(dizMudado.contains("entradas diferentes")) << dizMudado.toStdString();
 }
 
 // A day of production: pages, spreadsheet and CSV with the rows and the weight the run has.

@@ -118,7 +118,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     int linhas = 0;
     int paginas = 0;
     const Continua continua = [] { Andamento::confere(); };
-    const std::unique_ptr<SecaoSecundaria> secaoDoTipo = tipo->secao ? tipo->secao(*relatorio) : nullptr;
+    const std::unique_ptr<SecaoSecundaria> secaoDoTipo = relatorio->secaoDoCarimbo();
     SecaoSecundaria *secao = secaoDoTipo.get();
     // The rows' count and digests are known once the rows have passed.
     auto registraDigestos = [&](FonteComDigesto &digesto) {
