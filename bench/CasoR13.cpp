@@ -1,19 +1,12 @@
 #include "CasoR13.h"
 
-#include "Layout.h"
-#include "Render.h"
+#include "CasoRelatorio.h"
 #include "ExecucaoR13.h"
-#include "data/Global_Library.h"
 #include "data/DonoGlobalLibrary.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -46,20 +39,9 @@ int caso(int argc, char **argv)
     const double linha = a.value(5).toDouble();
     const QDate inicio = QDate::fromString(a.value(6), QStringLiteral("dd/MM/yyyy"));
     const QDate fim = QDate::fromString(a.value(7), QStringLiteral("dd/MM/yyyy"));
-    // The role's password comes from the same configuration, as for the host.
-    qputenv("DESOSSA_CONFIG", QFile::encodeName(config));
-    qputenv("DESOSSA_DB_DRIVER", "sqlite");
-    const QSettings ini(config, QSettings::IniFormat);
     try {
         UsoGlobalLibrary dados;
-        data::Connection &c = Global_Library->DBXConnection;
-        c.setDriverName(QStringLiteral("QSQLITE"));
-        c.setDatabase(banco);
-        c.setUserName(ini.value(QStringLiteral("conexao/usuario")).toString());
-        c.setPassword(ini.value(QStringLiteral("conexao/senha")).toString());
-        c.setParam(QStringLiteral("DEFAULT COMPANY"), ini.value(QStringLiteral("conexao/empresa_padrao")).toString());
-        c.open();
-
+        benchcaso::conecta(config, banco);
         // The run as every caller drives it: the filter value in, the definition out.
         r13::FiltrosR13 filtros;
         filtros.linha = linha;
@@ -67,30 +49,8 @@ int caso(int argc, char **argv)
         filtros.dataAbateFinal = fim;
         filtros.observacao = QStringLiteral("Benchmark.");
         r13::ExecucaoR13 execucao(r13::Versao::V7);
-        QElapsedTimer relogio;
-        relogio.start();
-        execucao.Prepara(filtros);
-        const double consulta = relogio.nsecsElapsed() / 1e9;
-        double primeira = -1;
-        int paginas = 0;
-        engine::LayoutOptions o;
-        o.progress = [&](int feitas) {
-            if (feitas == 1)
-                primeira = relogio.nsecsElapsed() / 1e9 - consulta;
-            return true;
-        };
-        const engine::ExportResult res = engine::exportReportPdf(execucao.definicao(), pdf, o, &paginas);
-        const double total = relogio.nsecsElapsed() / 1e9 - consulta;
-        if (!res.ok())
-            throw std::runtime_error(res.message.toStdString());
-        QFile out(figuras);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            QTextStream s(&out);
-            s << "rows " << execucao.linhas().lidas() << "\npages " << paginas << "\nquery_s " << consulta
-              << "\nfirst_page_s " << primeira << "\npdf_s " << total << "\npdf_kb "
-              << QFileInfo(pdf).size() / 1024.0 << '\n';
-        }
-        execucao.fecha();
+        benchcaso::gravaPdf(
+            execucao, [&] { execucao.Prepara(filtros); }, [&] { return execucao.linhas().lidas(); }, pdf, figuras);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 1;

@@ -12,11 +12,13 @@
 // 60,000) against `haru_straight N --merge-rules`; R13 v7 for the last whole
 // day and the 30 days up to it on the benchmark-scale database (1,150 carcasses
 // a day), and the 30 days of a large plant (3,000 a day), each month also to
-// XLSX and CSV through desossa_relatorio. The databases are built once, outside
+// XLSX and CSV through desossa_relatorio; the recall trace of one animal, one box
+// and a whole slaughter day on the first database. The databases are built once, outside
 // the timing, when missing. Ends with a table of every figure, peak memory
 // included.
 
 #include "CasoR13.h"
+#include "CasoRastreio.h"
 #include "Layout.h"
 #include "Render.h"
 #include "SyntheticReport.h"
@@ -203,6 +205,8 @@ int main(int argc, char **argv)
             return caseSynthetic(argc, argv);
         if (qstrcmp(argv[2], "r13") == 0)
             return benchr13::caso(argc, argv);
+        if (qstrcmp(argv[2], "rastreio") == 0)
+            return benchrastreio::caso(argc, argv);
         return 2;
     }
 
@@ -319,6 +323,18 @@ int main(int argc, char **argv)
             if (dia.isValid()) {
                 cases.push_back({QStringLiteral("R13 um dia"), database, dia, dia, false});
                 cases.push_back({QStringLiteral("R13 um mês"), database, dia.addDays(-29), dia, true});
+                // The recall trace from the day before: its boxes are made the next day.
+                for (const benchrastreio::Partida &p : benchrastreio::partidas(database, dia.addDays(-1))) {
+                    Run r = measure(self, QStringList{"--caso", "rastreio", config, database} + p.argumentos +
+                                              QStringList{dir + "/rastreio.pdf", figures}, figures);
+                    std::printf("%s: %s\n", qPrintable(p.nome), r.ok ? "ok" : "falhou");
+                    std::fflush(stdout);
+                    table.push_back({p.nome + QStringLiteral(" PDF"), r,
+                                     QStringLiteral("--%1: %2 linhas, %3 páginas")
+                                         .arg(p.argumentos.join(u' '))
+                                         .arg(r.figures["rows"])
+                                         .arg(r.figures["pages"])});
+                }
             }
         }
         if (withLarge && ensureDatabase(largeDatabase, "30", "3000")) {

@@ -21,12 +21,17 @@ void HabilitaDatas(std::initializer_list<QWidget *> datas, bool habilita)
 
 void PreencheLinhas(QComboBox *lista, const data::DataSet &linhas)
 {
+    PreencheLista(lista, linhas, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"));
+}
+
+void PreencheLista(QComboBox *lista, const data::DataSet &itens, const QString &codigo, const QString &texto)
+{
     const QSignalBlocker bloqueio(lista);
     lista->clear();
-    const int id = linhas.indexOf(QStringLiteral("ID_LINHA_PRODUCAO"));
-    const int descricao = linhas.indexOf(QStringLiteral("DESCRICAO"));
-    for (int r = 0; r < linhas.recordCount(); ++r)
-        lista->addItem(linhas.value(r, descricao).toString(), linhas.value(r, id).toDouble());
+    const int id = itens.indexOf(codigo);
+    const int descricao = itens.indexOf(texto);
+    for (int r = 0; r < itens.recordCount(); ++r)
+        lista->addItem(itens.value(r, descricao).toString(), itens.value(r, id).toDouble());
 }
 
 QStringList LinhasDoMemo(const QPlainTextEdit *memo)

@@ -22,6 +22,8 @@ void HabilitaDatas(std::initializer_list<QWidget *> datas, bool habilita);
 // Fills the line list from the lines' data set (ID_LINHA_PRODUCAO, DESCRICAO),
 // without signals; each window then chooses its preset.
 void PreencheLinhas(QComboBox *lista, const data::DataSet &linhas);
+// The same for any list of codes: the text shown and the code as the item's data.
+void PreencheLista(QComboBox *lista, const data::DataSet &itens, const QString &codigo, const QString &texto);
 
 // The lines of a memo as typed (none when it is empty).
 QStringList LinhasDoMemo(const QPlainTextEdit *memo);

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace rastreio {
 
@@ -79,20 +80,25 @@ void ExecucaoRastreio::Prepara(const FiltrosRastreio &filtros)
 
     resolvePartida();
     ligaPesagens();
-    if (adiante())
+    if (adiante()) {
         leEntradasAdiante();
+        contaOrdensSemPermissao();
+    } else {
+        contaSemOrigem();
+    }
     leBalancos();
-    if (adiante())
-        contaSaidas();
-    else
-        contaOrigens();
 
     m_relatorio = std::make_unique<engine::Report>();
     MontaRelatorio(*m_relatorio, *this);
+    // The detail's rows count the summary as the layout or a writer reads them.
     if (adiante()) {
+        m_fonteSaidas.contaCom([this] { zeraSaidas(); }, [this](const std::vector<QVariant> &l) { contaSaida(l); });
+        m_fontePesagens.contaCom({}, {});
         m_fonteSaidas.abre();
+        m_fontePesagens.abreAoLer(); // the spreadsheet's sheet of quarters only
         m_relatorio->source = &m_fonteSaidas;
     } else {
+        m_fontePesagens.contaCom([this] { zeraPesagens(); }, [this](const std::vector<QVariant> &l) { contaPesagem(l); });
         m_fontePesagens.abre();
         m_relatorio->source = &m_fontePesagens;
     }
@@ -250,47 +256,98 @@ void ExecucaoRastreio::leBalancos()
         b.linha = valor(c, "LINHA").toString();
         m_balancos.insert(valor(c, "OP").toDouble(), b);
     });
+    m_linhasBalanco.clear();
+    m_linhasBalanco.setFields({QStringLiteral("OP"), QStringLiteral("DESCRICAO"), QStringLiteral("LINHA"),
+                               QStringLiteral("PESO_ENTRADA"), QStringLiteral("PESO_SAIDA"),
+                               QStringLiteral("PESO_DEVOLVIDO"), QStringLiteral("RENDIMENTO"),
+                               QStringLiteral("SAIDA_MAIOR")});
+    for (auto it = m_balancos.cbegin(); it != m_balancos.cend(); ++it) {
+        const Balanco &b = it.value();
+        m_linhasBalanco.addRow({it.key(), b.descricao, b.linha, b.entrada, b.saida, b.devolvido,
+                                std::round(b.rendimento() * 100) / 100,
+                                b.saidaAcimaEntrada() ? QStringLiteral("SIM") : QString()});
+    }
 }
 
-void ExecucaoRastreio::contaSaidas()
+void ExecucaoRastreio::contaOrdensSemPermissao()
 {
-    QSet<QString> destinos;
-    percorre(Q_Saidas, [&](const data::Cursor &c) {
-        const double kg = valor(c, "PESO").toDouble();
-        ++m_resumo.lotes;
-        if (valor(c, "DEVOLVIDO").toInt() == 1) {
-            ++m_resumo.devolvidos;
-            m_resumo.pesoDevolvido += kg;
-            return;
-        }
-        m_resumo.pesoSaida += kg;
-        QString d = valor(c, "DESTINO").toString() + QStringLiteral(" / ") + valor(c, "PAIS").toString();
-        if (const QString cliente = valor(c, "CLIENTE").toString(); !cliente.isEmpty())
-            d += QStringLiteral(" - ") + cliente;
-        destinos.insert(d);
-    });
-    m_resumo.destinos = QStringList(destinos.cbegin(), destinos.cend());
-    m_resumo.destinos.sort();
+    data::Query q(ConexaoPrincipal());
+    q.setSql(InstrucaoOrdensSemPermissao());
+    percorre(q, [this](const data::Cursor &c) { m_resumo.ordensSemPermissao = valor(c, "ORDENS").toInt(); });
 }
 
-void ExecucaoRastreio::contaOrigens()
+// Backward, the weighings no way links to an animal are counted before the rows
+// (the page warns of them at the top) by the one branch that gives them.
+void ExecucaoRastreio::contaSemOrigem()
 {
-    QSet<QString> animais;
-    QSet<double> pesagens;
-    percorre(Q_Pesagens, [&](const data::Cursor &c) {
-        const double pesagem = valor(c, "ID_PESAGEM_DESOSSA").toDouble();
-        if (!pesagens.contains(pesagem)) {
-            pesagens.insert(pesagem);
-            m_resumo.pesoEntrada += valor(c, "PESO").toDouble();
-        }
-        if (valor(c, "VIA").toInt() == 0)
-            ++m_resumo.semOrigem;
-        else
-            animais.insert(valor(c, "ID_REGISTRO_ABATE").toString() + QLatin1Char('/') +
-                           valor(c, "ID_RECEPCAO_ITEM_RASTREADO").toString());
-    });
-    m_resumo.animais = int(animais.size());
-    m_resumo.pesagens = int(pesagens.size());
+    Q_Pesagens.param(QStringLiteral("SENTIDO")).setInteger(3);
+    percorre(Q_Pesagens, [this](const data::Cursor &) { ++m_resumo.semOrigem; });
+    ligaPesagens();
+}
+
+void ExecucaoRastreio::zeraSaidas()
+{
+    m_resumo.lotes = m_resumo.devolvidos = 0;
+    m_resumo.pesoSaida = m_resumo.pesoDevolvido = 0;
+    m_resumo.destinos.clear();
+}
+
+void ExecucaoRastreio::contaSaida(const std::vector<QVariant> &linha)
+{
+    auto campo = [this, &linha](const char *nome) {
+        const int i = m_fonteSaidas.fieldIndex(QLatin1String(nome));
+        return i >= 0 && size_t(i) < linha.size() ? linha[size_t(i)] : QVariant();
+    };
+    const double kg = campo("PESO").toDouble();
+    ++m_resumo.lotes;
+    if (campo("DEVOLVIDO").toInt() == 1) {
+        ++m_resumo.devolvidos;
+        m_resumo.pesoDevolvido += kg;
+        return;
+    }
+    m_resumo.pesoSaida += kg;
+    Destino d{campo("DESTINO").toString(), campo("PAIS").toString(), campo("CLIENTE").toString()};
+    QString chave = d.destino + QStringLiteral(" / ") + d.pais;
+    if (!d.cliente.isEmpty())
+        chave += QStringLiteral(" - ") + d.cliente;
+    auto it = m_resumo.destinos.find(chave);
+    if (it == m_resumo.destinos.end())
+        it = m_resumo.destinos.insert(chave, d);
+    ++it->caixas;
+    it->peso += kg;
+}
+
+void ExecucaoRastreio::zeraPesagens()
+{
+    m_pesagensContadas.clear();
+    m_animaisContados.clear();
+    m_resumo.animais = m_resumo.pesagens = 0;
+    m_resumo.pesoEntrada = 0;
+}
+
+void ExecucaoRastreio::contaPesagem(const std::vector<QVariant> &linha)
+{
+    auto campo = [this, &linha](const char *nome) {
+        const int i = m_fontePesagens.fieldIndex(QLatin1String(nome));
+        return i >= 0 && size_t(i) < linha.size() ? linha[size_t(i)] : QVariant();
+    };
+    // A weighing of a lot that names several animals comes once per animal.
+    const double pesagem = campo("ID_PESAGEM_DESOSSA").toDouble();
+    if (!m_pesagensContadas.contains(pesagem)) {
+        m_pesagensContadas.insert(pesagem);
+        m_resumo.pesoEntrada += campo("PESO").toDouble();
+    }
+    if (campo("VIA").toInt() != 0)
+        m_animaisContados.insert(campo("ID_REGISTRO_ABATE").toString() + QLatin1Char('/') +
+                                 campo("ID_RECEPCAO_ITEM_RASTREADO").toString());
+    m_resumo.animais = int(m_animaisContados.size());
+    m_resumo.pesagens = int(m_pesagensContadas.size());
+}
+
+QString AvisoSemPermissao()
+{
+    return QStringLiteral("Atenção: o rastreio alcança ordens de empresas sem permissão para este usuário; o resultado "
+                          "pode estar incompleto. Consulte um usuário com acesso a todas as empresas.");
 }
 
 QString ExecucaoRastreio::regra() const
@@ -312,9 +369,28 @@ QString ExecucaoRastreio::regra() const
 
 std::vector<relatorios::TabelaRelatorio> ExecucaoRastreio::tabelas()
 {
+    // The destinations are counted as the boxes pass: their sheet comes after.
     if (adiante())
-        return {{QStringLiteral("Caixas"), &m_fonteSaidas, ColunasSaidas()}};
-    return {{QStringLiteral("Animais"), &m_fontePesagens, ColunasPesagens()}};
+        return {{QStringLiteral("Caixas"), &m_fonteSaidas, ColunasSaidas()},
+                {QStringLiteral("Quartos"), &m_fontePesagens, ColunasPesagens()},
+                {QStringLiteral("Balanço"), &m_linhasBalanco, ColunasBalanco()},
+                {QStringLiteral("Destinos"), &m_linhasDestinos, ColunasDestinos()}};
+    return {{QStringLiteral("Animais"), &m_fontePesagens, ColunasPesagens()},
+            {QStringLiteral("Balanço"), &m_linhasBalanco, ColunasBalanco()}};
+}
+
+ExecucaoRastreio::FonteDestinos::FonteDestinos(const Resumo &resumo)
+    : engine::MemoryRowSource({QStringLiteral("DESTINO"), QStringLiteral("PAIS"), QStringLiteral("CLIENTE"),
+                               QStringLiteral("CAIXAS"), QStringLiteral("PESO")})
+    , m_resumo(resumo)
+{
+}
+
+void ExecucaoRastreio::FonteDestinos::rewind()
+{
+    clear();
+    for (const Destino &d : m_resumo.destinos)
+        addRow({d.destino, d.pais, d.cliente, d.caixas, std::round(d.peso * 1000) / 1000}); // a sum of kg to the gram
 }
 
 QStringList ExecucaoRastreio::argumentos() const
@@ -355,6 +431,7 @@ void ExecucaoRastreio::fecha()
 {
     m_fontePesagens.fecha();
     m_fonteSaidas.fecha();
+    m_linhasDestinos.clear();
 }
 
 std::vector<relatorios::ColunaTabela> ColunasSaidas()
@@ -398,6 +475,37 @@ std::vector<relatorios::ColunaTabela> ColunasPesagens()
         {QStringLiteral("Câmara"), QStringLiteral("CAMARA"), TipoColuna::Texto},
         {QStringLiteral("Recepção"), QStringLiteral("RECEPCAO"), TipoColuna::Texto},
         {QStringLiteral("Via"), QStringLiteral("VIA"), TipoColuna::Inteiro},
+    };
+}
+
+} // namespace rastreio
+
+namespace rastreio {
+
+std::vector<relatorios::ColunaTabela> ColunasBalanco()
+{
+    using relatorios::TipoColuna;
+    return {
+        {QStringLiteral("O.P."), QStringLiteral("OP"), TipoColuna::Inteiro},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), TipoColuna::Texto},
+        {QStringLiteral("Linha"), QStringLiteral("LINHA"), TipoColuna::Texto},
+        {QStringLiteral("Entrada (kg)"), QStringLiteral("PESO_ENTRADA"), TipoColuna::Peso},
+        {QStringLiteral("Saída (kg)"), QStringLiteral("PESO_SAIDA"), TipoColuna::Peso},
+        {QStringLiteral("Devolvido (kg)"), QStringLiteral("PESO_DEVOLVIDO"), TipoColuna::Peso},
+        {QStringLiteral("Rendimento (%)"), QStringLiteral("RENDIMENTO"), TipoColuna::Peso},
+        {QStringLiteral("Saída maior que a entrada"), QStringLiteral("SAIDA_MAIOR"), TipoColuna::Texto},
+    };
+}
+
+std::vector<relatorios::ColunaTabela> ColunasDestinos()
+{
+    using relatorios::TipoColuna;
+    return {
+        {QStringLiteral("Destino"), QStringLiteral("DESTINO"), TipoColuna::Texto},
+        {QStringLiteral("País"), QStringLiteral("PAIS"), TipoColuna::Texto},
+        {QStringLiteral("Cliente"), QStringLiteral("CLIENTE"), TipoColuna::Texto},
+        {QStringLiteral("Caixas"), QStringLiteral("CAIXAS"), TipoColuna::Inteiro},
+        {QStringLiteral("Peso (kg)"), QStringLiteral("PESO"), TipoColuna::Peso},
     };
 }
 

@@ -12,10 +12,11 @@
 //     engine::PageModel paginas = engine::layoutReport(execucao.definicao());
 
 #include "FiltrosRastreio.h"
+#include "FonteContada.h"
 #include "ReportDefinition.h"
 #include "data/Query.h"
 #include "reports/comum/ExecucaoRelatorio.h"
-#include "reports/comum/FonteInstrucao.h"
+#include "MemoryRowSource.h"
 
 #include <QHash>
 #include <QMap>
@@ -47,7 +48,18 @@ struct Balanco {
     bool saidaAcimaEntrada() const { return saida > entrada + 0.0005; }
 };
 
-// What the page's summary states.
+// Boxes not returned that went to one destination, country and customer.
+struct Destino {
+    QString destino;
+    QString pais;
+    QString cliente;
+    int caixas = 0;
+    double peso = 0;
+};
+
+// What the page's summary states. The counts of the detail's rows (forward: the
+// boxes and destinations; backward: the animals and quarters) are complete once
+// those rows have passed, as the summary band at the end reads them.
 struct Resumo {
     int animais = 0;
     int ordens = 0;
@@ -59,8 +71,12 @@ struct Resumo {
     double pesoEntrada = 0;
     int semOrigem = 0;      // backward: weighings no way links to an animal
     int empresasPartida = 0;      // forward by date and sequence: companies matched
-    QStringList destinos;   // "DESTINO / PAÍS - CLIENTE", sorted
+    int ordensSemPermissao = 0;   // forward: orders of companies the user may not use
+    QMap<QString, Destino> destinos; // by "DESTINO / PAÍS - CLIENTE"
 };
+
+// The notice when the trace reaches what the user may not see.
+QString AvisoSemPermissao();
 
 class ExecucaoRastreio : public relatorios::ExecucaoCom<FiltrosRastreio> {
 public:
@@ -90,21 +106,39 @@ private:
     void resolveOrdens(const QString &instrucao, const std::function<void(data::Query &)> &liga, bool comDia);
     void leEntradasAdiante();
     void leBalancos();
-    void contaSaidas();
-    void contaOrigens();
+    void contaOrdensSemPermissao();
+    void contaSemOrigem();
+    void zeraSaidas();
+    void contaSaida(const std::vector<QVariant> &linha);
+    void zeraPesagens();
+    void contaPesagem(const std::vector<QVariant> &linha);
     void ligaPesagens();
 
     FiltrosRastreio m_filtros;
     std::unique_ptr<engine::Report> m_relatorio;
-    relatorios::FonteInstrucao m_fontePesagens;
-    relatorios::FonteInstrucao m_fonteSaidas;
+    Resumo m_resumo;
+    FonteContada m_fontePesagens;
+    FonteContada m_fonteSaidas;
+    engine::MemoryRowSource m_linhasBalanco;
+    // Rebuilt from the summary when read: it follows the boxes' sheet.
+    class FonteDestinos : public engine::MemoryRowSource {
+    public:
+        explicit FonteDestinos(const Resumo &resumo);
+        void rewind() override;
+
+    private:
+        const Resumo &m_resumo;
+    } m_linhasDestinos{m_resumo};
+    QSet<double> m_pesagensContadas;
+    QSet<QString> m_animaisContados;
     QMap<double, Balanco> m_balancos;
     QHash<double, QStringList> m_entradasPorOrdem;
-    Resumo m_resumo;
 };
 
 // Every column of a direction's detail, as the spreadsheet and the CSV write it.
 std::vector<relatorios::ColunaTabela> ColunasSaidas();
 std::vector<relatorios::ColunaTabela> ColunasPesagens();
+std::vector<relatorios::ColunaTabela> ColunasBalanco();
+std::vector<relatorios::ColunaTabela> ColunasDestinos();
 
 } // namespace rastreio

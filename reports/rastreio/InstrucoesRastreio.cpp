@@ -37,5 +37,7 @@ QString InstrucaoOrdemProducao() { return recurso("Q_OrdemProducao.sql"); }
 QString InstrucaoPesagens() { return recurso("Q_Pesagens.sql"); }
 QString InstrucaoSaidas() { return recurso("Q_Saidas.sql"); }
 QString InstrucaoBalanco() { return recurso("Q_Balanco.sql"); }
+QString InstrucaoOrdensSemPermissao() { return recurso("Q_OrdensSemPermissao.sql"); }
+QString InstrucaoEmpresas() { return recurso("Q_Empresas.sql"); }
 
 } // namespace rastreio

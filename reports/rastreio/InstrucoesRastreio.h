@@ -15,5 +15,7 @@ QString InstrucaoOrdemProducao();
 QString InstrucaoPesagens();
 QString InstrucaoSaidas();
 QString InstrucaoBalanco();
+QString InstrucaoOrdensSemPermissao();
+QString InstrucaoEmpresas();
 
 } // namespace rastreio

@@ -103,6 +103,8 @@ void titulo(Report &r, const ExecucaoRastreio &e)
                       .arg(s.empresasPartida);
     if (s.semOrigem > 0)
         avisos << QStringLiteral("ATENÇÃO: %1 pesagem(ns) sem origem registrada (nenhum animal ligado).").arg(s.semOrigem);
+    if (s.ordensSemPermissao > 0)
+        avisos << AvisoSemPermissao();
     auto *aviso = t.add<Memo>(QStringLiteral("ppAvisos"), 0, 6, kLargura, 4);
     aviso->placedBelow = regra;
     aviso->text = avisos.join(QLatin1Char('\n'));
@@ -145,31 +147,41 @@ void grupoOrdem(Report &r, const ExecucaoRastreio &e)
     };
 }
 
+// Counted as the detail's rows passed: the text is made when the band prints.
+QString textoResumo(const ExecucaoRastreio &e)
+{
+    const Resumo &v = e.resumo();
+    QStringList linhas;
+    linhas << QStringLiteral("Animais: %1    Ordens de produção: %2").arg(v.animais).arg(v.ordens);
+    linhas << QStringLiteral("Quartos pesados: %1 (%2 kg)").arg(v.pesagens).arg(kg(v.pesoEntrada));
+    if (e.adiante()) {
+        linhas << QStringLiteral("Lotes de saída (caixas): %1, %2 kg").arg(v.lotes - v.devolvidos).arg(kg(v.pesoSaida));
+        linhas << QStringLiteral("Devolvidos (à parte): %1 caixa(s), %2 kg").arg(v.devolvidos).arg(kg(v.pesoDevolvido));
+        linhas << QStringLiteral("Destinos / países afetados:");
+        for (auto it = v.destinos.cbegin(); it != v.destinos.cend(); ++it)
+            linhas << QStringLiteral("    ") + it.key();
+    } else if (v.semOrigem > 0) {
+        linhas << QStringLiteral("Pesagens sem origem registrada: %1").arg(v.semOrigem);
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
 void resumo(Report &r, const ExecucaoRastreio &e)
 {
     Band &s = r.summary;
     s.height = 20;
     s.canGrow = true;
-    const Resumo &v = e.resumo();
     linha(s, QStringLiteral("ppLinhaResumo"), 0, 1, kLargura, 0, 1.0);
     label(s, QStringLiteral("ppTituloResumo"), 0, 2, 100, 4.6, QStringLiteral("Resumo"), makeFont(10, true));
-    QStringList linhas;
-    linhas << QStringLiteral("Animais: %1    Ordens de produção: %2").arg(v.animais).arg(v.ordens);
-    if (e.adiante()) {
-        linhas << QStringLiteral("Quartos pesados: %1 (%2 kg)").arg(v.pesagens).arg(kg(v.pesoEntrada));
-        linhas << QStringLiteral("Lotes de saída (caixas): %1, %2 kg").arg(v.lotes - v.devolvidos).arg(kg(v.pesoSaida));
-        linhas << QStringLiteral("Devolvidos (à parte): %1 caixa(s), %2 kg").arg(v.devolvidos).arg(kg(v.pesoDevolvido));
-        linhas << QStringLiteral("Destinos / países afetados:");
-        for (const QString &d : v.destinos)
-            linhas << QStringLiteral("    ") + d;
-    } else {
-        linhas << QStringLiteral("Quartos pesados: %1 (%2 kg)").arg(v.pesagens).arg(kg(v.pesoEntrada));
-        if (v.semOrigem > 0)
-            linhas << QStringLiteral("Pesagens sem origem registrada: %1").arg(v.semOrigem);
-    }
     auto *m = s.add<Memo>(QStringLiteral("ppResumo"), 0, 7.5, kLargura, 4);
-    m->text = linhas.join(QLatin1Char('\n'));
     m->font = makeFont(8);
+    auto *aviso = s.add<Memo>(QStringLiteral("ppAvisoPermissao"), 0, 12, kLargura, 4);
+    aviso->placedBelow = m;
+    aviso->text = AvisoSemPermissao();
+    aviso->font = makeFont(8, true);
+    aviso->font.color = kVermelho;
+    aviso->visible = e.resumo().ordensSemPermissao > 0;
+    s.beforePrint = [&e, m] { m->text = textoResumo(e); };
 }
 
 void rodape(Report &r)

@@ -1,7 +1,12 @@
 #include "U_RRastreio.h"
 
 #include "Abort.h"
+#include "ControlesFiltro.h"
 #include "ErrorBox.h"
+#include "InstrucoesRastreio.h"
+#include "data/Global_Library.h"
+#include "data/RotinasBanco.h"
+#include "reports/r20/InstrucoesR20.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -11,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,11 +36,11 @@ struct FormularioRastreio {
     QDateEdit *abate = nullptr;
     QSpinBox *sequencia = nullptr;
     QComboBox *banda = nullptr;
-    QSpinBox *empresa = nullptr;
+    QComboBox *empresa = nullptr;
     QLineEdit *loteAbate = nullptr;
     QDateEdit *inicio = nullptr;
     QDateEdit *fim = nullptr;
-    QSpinBox *linha = nullptr;
+    QComboBox *linha = nullptr;
     QLineEdit *loteSaida = nullptr;
     QLineEdit *codigo = nullptr;
     QLineEdit *produto = nullptr;
@@ -42,7 +48,7 @@ struct FormularioRastreio {
 
     void setupUi(QWidget *area)
     {
-        area->resize(720, 290);
+        area->resize(780, 290);
         area->setWindowTitle(QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"));
         auto *raiz = new QVBoxLayout(area);
         // The tool strip of the base window covers the top of the client area.
@@ -96,7 +102,8 @@ struct FormularioRastreio {
         banda = new QComboBox(area);
         banda->setMinimumWidth(75);
         banda->addItems({QStringLiteral("Ambas"), QStringLiteral("A"), QStringLiteral("B")});
-        empresa = numero(0, QStringLiteral("<Todas>"));
+        empresa = new QComboBox(area);
+        empresa->setMinimumWidth(150);
         rotulo(l, QString(), abate);
         rotulo(l, QStringLiteral("Seq."), sequencia);
         rotulo(l, QStringLiteral("Banda"), banda);
@@ -109,7 +116,8 @@ struct FormularioRastreio {
         l = grupo(Partida::PeriodoAbate, QStringLiteral("Período de abate"));
         inicio = data();
         fim = data();
-        linha = numero(0, QStringLiteral("<Todas>"));
+        linha = new QComboBox(area);
+        linha->setMinimumWidth(180);
         rotulo(l, QString(), inicio);
         rotulo(l, QStringLiteral("a"), fim);
         rotulo(l, QStringLiteral("Linha"), linha);
@@ -136,8 +144,12 @@ struct FormularioRastreio {
 
 TF_RRastreio::TF_RRastreio(QWidget *parent)
     : TCF_Print_Form7(parent)
+    , Q_Empresas(ConexaoPrincipal())
+    , Q_LinhaProducao(ConexaoPrincipal())
     , ui(std::make_unique<rastreio::FormularioRastreio>())
 {
+    Q_Empresas.setSql(rastreio::InstrucaoEmpresas());
+    Q_LinhaProducao.setSql(r20::InstrucaoLinhaProducao()); // the same list as the synthesis report's
     setObjectName(QStringLiteral("F_RRastreio"));
     setupForm(*ui);
     opcoes = ui->opcoes;
@@ -145,19 +157,16 @@ TF_RRastreio::TF_RRastreio(QWidget *parent)
     dtAbate = ui->abate;
     edtSequencia = ui->sequencia;
     cbBanda = ui->banda;
-    edtEmpresa = ui->empresa;
+    cbEmpresa = ui->empresa;
     edtLoteAbate = ui->loteAbate;
     dtAbateInicio = ui->inicio;
     dtAbateFim = ui->fim;
-    edtLinha = ui->linha;
+    cbLinha = ui->linha;
     edtLoteSaida = ui->loteSaida;
     edtCodigo = ui->codigo;
     edtProduto = ui->produto;
     edtOrdemProducao = ui->ordem;
 
-    const QDate ontem = QDate::currentDate().addDays(-1);
-    for (QDateEdit *d : {dtAbate, dtAbateInicio, dtAbateFim})
-        d->setDate(ontem);
     connect(ui->escolha, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
         if (marcado)
             habilitaGrupos();
@@ -172,6 +181,33 @@ TF_RRastreio::TF_RRastreio(QWidget *parent)
 }
 
 TF_RRastreio::~TF_RRastreio() = default;
+
+void TF_RRastreio::FormShow()
+{
+    // Slaughter dates start at the server's yesterday, as the other windows' do.
+    const QDate ontem = DataHoraServidor().date().addDays(-1);
+    for (QDateEdit *d : {dtAbate, dtAbateInicio, dtAbateFim})
+        d->setDate(ontem);
+    Q_Empresas.close();
+    Q_Empresas.open();
+    comum::PreencheLista(cbEmpresa, Q_Empresas.dataSet(), QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DESCRICAO"));
+    Q_Empresas.close();
+    Q_LinhaProducao.close();
+    Q_LinhaProducao.open();
+    comum::PreencheLinhas(cbLinha, Q_LinhaProducao.dataSet());
+    Q_LinhaProducao.close();
+    for (QComboBox *lista : {cbEmpresa, cbLinha}) {
+        const QSignalBlocker bloqueio(lista);
+        lista->setCurrentIndex(lista->findData(0.0));
+    }
+}
+
+// The code of the item chosen in a list, 0 ("<Todas>") when none is.
+static double codigoEscolhido(const QComboBox *lista)
+{
+    const int i = lista->currentIndex();
+    return i < 0 ? 0 : lista->itemData(i).toDouble();
+}
 
 Partida TF_RRastreio::PartidaEscolhida() const
 {
@@ -227,7 +263,7 @@ rastreio::FiltrosRastreio TF_RRastreio::Filtros() const
         f.dataAbate = dtAbate->date();
         f.sequencia = edtSequencia->value();
         f.banda = cbBanda->currentIndex();
-        f.empresa = edtEmpresa->value();
+        f.empresa = int(codigoEscolhido(cbEmpresa));
         if (f.sequencia <= 0)
             falta(QStringLiteral("Informe a sequência de abate."));
         break;
@@ -237,7 +273,7 @@ rastreio::FiltrosRastreio TF_RRastreio::Filtros() const
     case Partida::PeriodoAbate:
         f.dataAbate = dtAbateInicio->date();
         f.dataAbateFim = dtAbateFim->date();
-        f.linha = edtLinha->value();
+        f.linha = codigoEscolhido(cbLinha);
         if (f.dataAbateFim < f.dataAbate)
             falta(QStringLiteral("A data final do abate é anterior à data inicial."));
         break;

@@ -35,17 +35,19 @@ public:
     QDateEdit *dtAbate = nullptr;
     QSpinBox *edtSequencia = nullptr;
     QComboBox *cbBanda = nullptr;
-    QSpinBox *edtEmpresa = nullptr;
+    QComboBox *cbEmpresa = nullptr; // the companies the user may use, "<Todas>" (0) first
     QLineEdit *edtLoteAbate = nullptr;
     QDateEdit *dtAbateInicio = nullptr;
     QDateEdit *dtAbateFim = nullptr;
-    QSpinBox *edtLinha = nullptr;
+    QComboBox *cbLinha = nullptr;   // the active lines of those companies, "<Todas>" (0) first
     QLineEdit *edtLoteSaida = nullptr;
     QLineEdit *edtCodigo = nullptr;
     QLineEdit *edtProduto = nullptr;
     QLineEdit *edtOrdemProducao = nullptr;
 
     rastreio::ExecucaoRastreio execucao;
+    data::Query Q_Empresas;
+    data::Query Q_LinhaProducao;
 
     rastreio::Partida PartidaEscolhida() const;
     void EscolhePartida(rastreio::Partida partida);
@@ -55,6 +57,7 @@ public:
     rastreio::FiltrosRastreio Filtros() const;
 
 protected:
+    void FormShow() override;
     void Relatorio(QObject *sender) override;
 
 private:

@@ -25,9 +25,9 @@ void insereCenario(Banco &b)
                                           std::tuple{2001, 2001, "PICANHA"}, std::tuple{3001, 3001, "ACEM"}})
         b.insere("VELTO_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", seq}, {"CODIGO_PRODUTO", codigo}, {"DESCRICAO", descricao}});
     b.insere("VELTO_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", 1}, {"CODIGO_EMPRESA", 1}, {"DESCRICAO", "DESOSSA A"},
-                                          {"TIPO_PROCESSO", "D"}, {"SIF", "1234"}});
+                                          {"TIPO_PROCESSO", "D"}, {"SIF", "1234"}, {"ATIVA", 1}});
     b.insere("VELTO_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", 4}, {"CODIGO_EMPRESA", 2}, {"DESCRICAO", "DESOSSA C2"},
-                                          {"TIPO_PROCESSO", "D"}});
+                                          {"TIPO_PROCESSO", "D"}, {"ATIVA", 1}});
     for (auto [op, linha] : {std::pair{100, 1}, std::pair{200, 1}, std::pair{300, 1}, std::pair{500, 4}}) {
         b.insere("VELTO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", op}, {"CODIGO_EMPRESA", linha == 4 ? 2 : 1},
                                           {"ID_LINHA_PRODUCAO", linha}, {"DESCRICAO", QStringLiteral("OP %1").arg(op)}});

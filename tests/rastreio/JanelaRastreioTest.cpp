@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "Layout.h"
 #include "U_RRastreio.h"
+#include "data/RotinasBanco.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -74,6 +75,27 @@ TEST_F(JanelaRastreio, SoOGrupoEscolhidoFicaHabilitado)
         imagem.save(QString::fromLocal8Bit(destino));
 }
 
+TEST_F(JanelaRastreio, ListasDoBancoEDatasDeAbateComoNasOutrasJanelas)
+{
+    auto codigos = [](const QComboBox *lista) {
+        QList<double> r;
+        for (int i = 0; i < lista->count(); ++i)
+            r << lista->itemData(i).toDouble();
+        return r;
+    };
+    // Company 2 and its line are not the user's: neither is offered.
+    EXPECT_EQ(codigos(janela->cbEmpresa), (QList<double>{0, 1}));
+    EXPECT_EQ(codigos(janela->cbLinha), (QList<double>{0, 1}));
+    EXPECT_EQ(janela->cbEmpresa->currentText(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(janela->cbLinha->currentText(), QStringLiteral("<Todas>"));
+    const QDate ontem = DataHoraServidor().date().addDays(-1);
+    for (const QDateEdit *d : {janela->dtAbate, janela->dtAbateInicio, janela->dtAbateFim})
+        EXPECT_EQ(d->date(), ontem);
+
+    janela->EscolhePartida(Partida::PeriodoAbate);
+    EXPECT_EQ(janela->Filtros().linha, 0);
+}
+
 TEST_F(JanelaRastreio, CadaPartidaPreencheOValorQueAExecucaoRecebe)
 {
     struct Caso {
@@ -90,7 +112,7 @@ TEST_F(JanelaRastreio, CadaPartidaPreencheOValorQueAExecucaoRecebe)
              j.dtAbate->setDate(d13);
              j.edtSequencia->setValue(1);
              j.cbBanda->setCurrentIndex(1);
-             j.edtEmpresa->setValue(1);
+             j.cbEmpresa->setCurrentIndex(j.cbEmpresa->findData(1.0));
          },
          [](const FiltrosRastreio &f) {
              EXPECT_EQ(f.dataAbate, d13);
@@ -104,7 +126,7 @@ TEST_F(JanelaRastreio, CadaPartidaPreencheOValorQueAExecucaoRecebe)
          [](TF_RRastreio &j) {
              j.dtAbateInicio->setDate(d13);
              j.dtAbateFim->setDate(d14);
-             j.edtLinha->setValue(1);
+             j.cbLinha->setCurrentIndex(j.cbLinha->findData(1.0));
          },
          [](const FiltrosRastreio &f) {
              EXPECT_EQ(f.dataAbate, d13);

@@ -41,6 +41,9 @@ TEST_F(RastreioCli, SaidaConformeAPartida)
         {{"--codigo", "X", "--saida", csv}, 2, "--codigo: informe também --produto"},
         {{"--sisbov", "999", "--saida", csv}, 2, "Identificação do animal 999: nenhum animal encontrado"},
         {{"--lote", "931", "--saida", csv}, 2, "Lote de saída (caixa) 931: não encontrado"},
+        // R2-B went into another company's order: told, not shown.
+        {{"--sisbov", "3000002", "--saida", pasta.filePath("r2.csv")}, 0,
+         "Atenção: o rastreio alcança ordens de empresas sem permissão para este usuário"},
         {{"--abate", "14/03/2026", "--sequencia", "1", "--saida", csv}, 0, ""},
     };
     for (const auto &c : casos) {

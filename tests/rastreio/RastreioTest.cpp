@@ -129,6 +129,7 @@ TEST_F(Rastreio, DevolvidasSeparadasEBalancoAcusaSaidaMaiorQueEntrada)
 {
     ExecucaoRastreio e;
     e.Prepara(identificacao("105000000000001"));
+    resultado(e); // the boxes' counts are made as their rows pass
     const Resumo &r = e.resumo();
     EXPECT_EQ(r.animais, 1);
     EXPECT_EQ(r.ordens, 2);
@@ -136,8 +137,16 @@ TEST_F(Rastreio, DevolvidasSeparadasEBalancoAcusaSaidaMaiorQueEntrada)
     EXPECT_EQ(r.devolvidos, 1);
     EXPECT_DOUBLE_EQ(r.pesoDevolvido, 22);
     EXPECT_DOUBLE_EQ(r.pesoSaida, 20 + 21 + 30);
-    EXPECT_EQ(r.destinos, QStringList({QStringLiteral("MI / MERCADO INTERNO"),
-                                       QStringLiteral("União Europeia / ITÁLIA - Importadora Teste")}));
+    EXPECT_EQ(r.destinos.keys(), QStringList({QStringLiteral("MI / MERCADO INTERNO"),
+                                              QStringLiteral("União Europeia / ITÁLIA - Importadora Teste")}));
+    int caixas = 0;
+    double kg = 0;
+    for (const Destino &d : r.destinos) {
+        caixas += d.caixas;
+        kg += d.peso;
+    }
+    EXPECT_EQ(caixas, 3); // the returned box is no destination's
+    EXPECT_DOUBLE_EQ(kg, r.pesoSaida);
     const Balanco b = e.balancos().value(100);
     EXPECT_DOUBLE_EQ(b.entrada, 100 + 101 + 102 + 103 + 150);
     EXPECT_DOUBLE_EQ(b.saida, 41);
@@ -147,17 +156,87 @@ TEST_F(Rastreio, DevolvidasSeparadasEBalancoAcusaSaidaMaiorQueEntrada)
 
     ExecucaoRastreio op300;
     op300.Prepara(partida(Partida::OrdemProducao, 300));
+    resultado(op300);
     EXPECT_TRUE(op300.balancos().value(300).saidaAcimaEntrada());
     EXPECT_EQ(op300.resumo().animais, 1);
 }
 
-TEST_F(Rastreio, SoOrdensDasEmpresasQueOUsuarioPodeUsar)
+// A preview laid out, then printed: the statement runs again and the summary must
+// count its rows once per run, not add the second run to the first.
+TEST_F(Rastreio, OResumoContaAsLinhasUmaVezPorPaginacao)
+{
+    const struct {
+        const char *nome;
+        FiltrosRastreio filtros;
+        const char *resumo;
+    } casos[] = {
+        {"para frente", identificacao("105000000000001"), "Lotes de saída (caixas): 3, 71,000 kg"},
+        {"para trás", partida(Partida::OrdemProducao, 100), "Animais: 5    Ordens de produção: 1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ExecucaoRastreio e;
+        e.Prepara(c.filtros);
+        const QString primeira = engine::dumpPageModel(engine::layoutReport(e.definicao()));
+        const QString segunda = engine::dumpPageModel(engine::layoutReport(e.definicao()));
+        EXPECT_TRUE(primeira.contains(QString::fromUtf8(c.resumo))) << primeira.toStdString();
+        EXPECT_EQ(primeira, segunda);
+        e.fecha();
+    }
+}
+
+TEST_F(Rastreio, CadaDirecaoDaUmaFolhaPorDetalheAPrincipalPrimeiro)
+{
+    auto le = [](const relatorios::TabelaRelatorio &t) {
+        t.linhas->rewind();
+        for (const relatorios::ColunaTabela &c : t.colunas)
+            EXPECT_GE(t.linhas->fieldIndex(c.campo), 0) << t.nome.toStdString() << ": " << c.campo.toStdString();
+        int n = 0;
+        for (; t.linhas->fetch(n); ++n)
+            t.linhas->release(n);
+        return n;
+    };
+    const struct {
+        FiltrosRastreio filtros;
+        std::vector<std::pair<const char *, int>> folhas;
+    } casos[] = {
+        // R1: four boxes, two quarters in two orders, two destinations.
+        {identificacao("105000000000001"), {{"Caixas", 4}, {"Quartos", 2}, {"Balanço", 2}, {"Destinos", 2}}},
+        // OP 100: four quarters, and the lot weighed whole once for each of its two carcasses.
+        {partida(Partida::OrdemProducao, 100), {{"Animais", 6}, {"Balanço", 1}}},
+    };
+    for (const auto &c : casos) {
+        ExecucaoRastreio e;
+        e.Prepara(c.filtros);
+        const std::vector<relatorios::TabelaRelatorio> tabelas = e.tabelas();
+        ASSERT_EQ(tabelas.size(), c.folhas.size());
+        for (size_t i = 0; i < tabelas.size(); ++i) {
+            SCOPED_TRACE(tabelas[i].nome.toStdString());
+            EXPECT_EQ(tabelas[i].nome, QString::fromUtf8(c.folhas[i].first));
+            EXPECT_EQ(le(tabelas[i]), c.folhas[i].second);
+        }
+        e.fecha();
+    }
+}
+
+TEST_F(Rastreio, SoOrdensDasEmpresasQueOUsuarioPodeUsarEAvisoQuandoORastreioAsAlcanca)
 {
     ExecucaoRastreio e;
     e.Prepara(identificacao("3000002"));
-    // R2-B went into company 2's OP 500: its box 931 is not the user's to see.
+    // R2-B went into company 2's OP 500: its box 931 is not the user's to see, but
+    // the user is told the result may be incomplete.
     EXPECT_EQ(resultado(e), conjunto({"901", "902", "903"}));
     EXPECT_FALSE(e.balancos().contains(500));
+    EXPECT_EQ(e.resumo().ordensSemPermissao, 1);
+    const QString texto = engine::dumpPageModel(engine::layoutReport(e.definicao()));
+    EXPECT_EQ(texto.count(AvisoSemPermissao()), 2) << texto.toStdString(); // at the top and in the summary
+    EXPECT_FALSE(texto.contains(QStringLiteral("O.P. 500")));
+    e.fecha();
+
+    e.Prepara(identificacao("105000000000001"));
+    EXPECT_EQ(e.resumo().ordensSemPermissao, 0);
+    EXPECT_FALSE(engine::dumpPageModel(engine::layoutReport(e.definicao())).contains(AvisoSemPermissao()));
+    e.fecha();
 }
 
 TEST_F(Rastreio, ComAsDuasEmpresasASequenciaRepetidaListaAsDuasECarcacaDeOutraEmpresaChegaPeloLote)
@@ -168,6 +247,7 @@ TEST_F(Rastreio, ComAsDuasEmpresasASequenciaRepetidaListaAsDuasECarcacaDeOutraEm
         ExecucaoRastreio e;
         e.Prepara(sequencia(13, 1));
         EXPECT_EQ(e.resumo().empresasPartida, 2);
+        EXPECT_EQ(e.resumo().ordensSemPermissao, 0);
         EXPECT_EQ(resultado(e), conjunto({"901", "902", "903", "911", "931"}));
         e.fecha();
         FiltrosRastreio so2 = sequencia(13, 1);

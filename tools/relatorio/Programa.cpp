@@ -101,6 +101,12 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     andamento.fase(QStringLiteral("Lendo linhas..."));
     std::unique_ptr<relatorios::ExecucaoRelatorio> relatorio = tipo->Prepara(a);
     Andamento::confere();
+    if (tipo->avisos) {
+        for (const QString &aviso : tipo->avisos(*relatorio)) {
+            andamento.limpa();
+            std::fprintf(erro, "desossa_relatorio: %s\n", qUtf8Printable(aviso));
+        }
+    }
     // The main table is the one the stamp's digest and the CSV take.
     std::vector<TabelaRelatorio> tabelas = relatorio->tabelas();
     const TabelaRelatorio principal = tabelas.front();

@@ -28,23 +28,6 @@ std::vector<Opcao> opcoesRastreio()
     };
 }
 
-std::vector<ColunaTabela> colunasCli(const std::vector<relatorios::ColunaTabela> &colunas)
-{
-    std::vector<ColunaTabela> r;
-    for (const relatorios::ColunaTabela &c : colunas) {
-        TipoColuna tipo = TipoColuna::Texto;
-        switch (c.tipo) {
-        case relatorios::TipoColuna::Texto: tipo = TipoColuna::Texto; break;
-        case relatorios::TipoColuna::Inteiro: tipo = TipoColuna::Inteiro; break;
-        case relatorios::TipoColuna::Peso: tipo = TipoColuna::Peso; break;
-        case relatorios::TipoColuna::Data: tipo = TipoColuna::Data; break;
-        case relatorios::TipoColuna::DataHora: tipo = TipoColuna::DataHora; break;
-        }
-        r.push_back({c.titulo, c.campo, tipo});
-    }
-    return r;
-}
-
 } // namespace
 
 rastreio::FiltrosRastreio FiltrosRastreioDosArgumentos(const Argumentos &a)
@@ -134,6 +117,12 @@ TipoRelatorio RelatorioRastreio()
             throw ErroArgumento(QString::fromStdString(e.what()));
         }
         return execucao;
+    };
+    t.avisos = [](relatorios::ExecucaoRelatorio &execucao) {
+        QStringList avisos;
+        if (static_cast<rastreio::ExecucaoRastreio &>(execucao).resumo().ordensSemPermissao > 0)
+            avisos << rastreio::AvisoSemPermissao();
+        return avisos;
     };
     return t;
 }

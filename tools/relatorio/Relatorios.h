@@ -30,6 +30,9 @@ struct TipoRelatorio {
     // On the open main connection: the window's presets for what was left out,
     // the lookups, and the run prepared (ExecucaoRelatorio::Prepara).
     std::function<std::unique_ptr<relatorios::ExecucaoRelatorio>(const Argumentos &)> Prepara;
+    // What the prepared run must tell the user on stderr (an incomplete result);
+    // empty for the others.
+    std::function<QStringList(relatorios::ExecucaoRelatorio &)> avisos;
 };
 
 const std::vector<TipoRelatorio> &TiposRelatorio();

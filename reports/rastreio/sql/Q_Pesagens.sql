@@ -3,8 +3,9 @@
 -- backward (SENTIDO 2) from the production orders of key 23, up to the day in DATA.
 -- An animal reaches a weighing three ways: the weighing names its carcass (VIA 1), a
 -- quartering row of the weighed lot names it (VIA 2), the lot was received traced (VIA 3).
--- Backward, a weighing no way links to an animal is kept with VIA 0. Only orders of
--- companies the user may use.
+-- Backward, a weighing no way links to an animal is kept with VIA 0; SENTIDO 3 gives
+-- those weighings only, to count them before the rows. Only orders of companies the
+-- user may use.
 select TP.ID_TABELA_PCP as OP,
        PD.ID_PESAGEM_DESOSSA,
        PD.DATA_MOVIMENTO,
@@ -116,7 +117,7 @@ select TP.ID_TABELA_PCP as OP,
           join VELTO_PCP.ORDEM_PRODUCAO OP7 on OP7.ID_TABELA_PCP = C.NUMERO
           join VELTO_PEC.PESAGEM_DESOSSA PD7 on PD7.ID_ORDEM_PRODUCAO = OP7.ID_ORDEM_PRODUCAO
           join VELTO_PCP.LOTE_ENTRADA L7 on L7.ID_LOTE_ENTRADA = PD7.ID_LOTE_ENTRADA
-         where :SENTIDO = 2
+         where :SENTIDO in (2, 3)
            and C.CHAVE = 23
            and exists (select 1
                          from VELTO_PCP.ORDEM_PRODUCAO OPP7
