@@ -88,6 +88,11 @@ public:
     std::vector<relatorios::TabelaRelatorio> tabelas() override;
     QStringList argumentos() const override;
     void fecha() override;
+    QString nome() const override { return Nome(); }
+    QString titulo() const override { return Titulo(); }
+
+    static QString Nome() { return QStringLiteral("rastreio"); }
+    static QString Titulo() { return QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais"); }
 
     bool adiante() const { return Adiante(m_filtros.partida); }
     const Resumo &resumo() const { return m_resumo; }

@@ -302,15 +302,7 @@ void TF_RRastreio::Relatorio(QObject *sender)
         Mensagem(QMessageBox::Warning, QString::fromStdString(e.what()));
         throw Abort();
     }
-    // The rows are closed after the preview, whatever happens in it.
-    struct Fecha {
-        rastreio::ExecucaoRastreio &execucao;
-        ~Fecha() { execucao.fecha(); }
-    } fecha{execucao};
-    if (sender == B_Imprime)
-        Imprime(execucao.definicao());
-    else
-        Visualiza(execucao.definicao());
+    MostraRelatorio(execucao, sender == B_Imprime);
 }
 
 QWidget *CriaF_RRastreio(QWidget *dona)

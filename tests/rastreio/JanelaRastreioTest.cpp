@@ -1,7 +1,7 @@
 // The recall trace's filter window on the trace fixture: one start active at a
 // time, the value it hands to the run for each kind of start, the Portuguese
 // message (and no run) for bad input or a start that names nothing, and the
-// report going to the preview or the printer.
+// report going to the preview or the printer with its stamp.
 
 #include "CenarioRastreio.h"
 #include "ErrorBox.h"
@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <functional>
@@ -32,6 +33,11 @@ protected:
         janela->Visualiza = [this](engine::Report &r) {
             ++visualizacoes;
             paginas = engine::layoutReport(r).pages.size();
+            // What a PDF printed from the preview would carry.
+            carimbo.clear();
+            if (r.pdfMetadata)
+                for (const auto &[chave, valor] : r.pdfMetadata({}).fields)
+                    carimbo.insert(chave, valor);
         };
         janela->Imprime = [this](engine::Report &) { ++impressoes; };
         janela->show();
@@ -41,6 +47,7 @@ protected:
     QStringList mensagens;
     int visualizacoes = 0, impressoes = 0;
     std::size_t paginas = 0;
+    QMap<QString, QString> carimbo;
     ErrorBoxRecorder erros;
 };
 
@@ -157,6 +164,8 @@ TEST_F(JanelaRastreio, CadaPartidaPreencheOValorQueAExecucaoRecebe)
         EXPECT_EQ(erros.messages(), QStringList());
         EXPECT_EQ(visualizacoes, antes + 1);
         EXPECT_GT(paginas, 0u);
+        EXPECT_EQ(carimbo.value(QStringLiteral("relatorio")), QStringLiteral("rastreio"));
+        EXPECT_GT(carimbo.value(QStringLiteral("linhas")).toInt(), 0);
         EXPECT_EQ(janela->execucao.filtros().partida, c.partida);
         c.confere(janela->execucao.filtros());
     }

@@ -105,8 +105,8 @@ rastreio::FiltrosRastreio FiltrosRastreioDosArgumentos(const Argumentos &a)
 TipoRelatorio RelatorioRastreio()
 {
     TipoRelatorio t;
-    t.nome = QStringLiteral("rastreio");
-    t.titulo = QStringLiteral("Rastreio - do animal às caixas, da caixa aos animais");
+    t.nome = rastreio::ExecucaoRastreio::Nome();
+    t.titulo = rastreio::ExecucaoRastreio::Titulo();
     t.opcoes = opcoesRastreio();
     t.confere = [](const Argumentos &a) { FiltrosRastreioDosArgumentos(a); };
     t.Prepara = [](const Argumentos &a) -> std::unique_ptr<relatorios::ExecucaoRelatorio> {
