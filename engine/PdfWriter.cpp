@@ -761,9 +761,10 @@ void PdfWriter::setMetadata(PdfMetadataProvider provider)
     m->metadata = std::move(provider);
 }
 
-void writePdf(const PageModel &model, QIODevice &device)
+void writePdf(const PageModel &model, QIODevice &device, const PdfMetadataProvider &metadata)
 {
     PdfWriter writer(device);
+    writer.setMetadata(metadata);
     for (size_t n = 0; n < model.pages.size(); ++n) {
         Page copy = model.pages[n];
         writer.page(model, std::move(copy), int(n) + 1, {});
@@ -801,15 +802,17 @@ ExportResult writePdfFile(const QString &path, Write write)
 
 } // namespace
 
-ExportResult exportPdf(const PageModel &model, const QString &path)
+ExportResult exportPdf(const PageModel &model, const QString &path, const PdfMetadataProvider &metadata)
 {
-    return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file); });
+    return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file, metadata); });
 }
 
-ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last)
+ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last,
+                       const PdfMetadataProvider &metadata)
 {
     return writePdfFile(path, [&](QIODevice &file) {
         PdfWriter writer(file);
+        writer.setMetadata(metadata);
         pages.replay(writer, first, last);
     });
 }

@@ -9,15 +9,18 @@
 //   written as \\ \t \n \r; the SHA-256 of all of it in lower-case hex.
 
 #include "RowSourceDecorator.h"
-#include "Saida.h"
 #include "Sha256.h"
+#include "reports/comum/TabelaRelatorio.h"
 
 #include <QByteArray>
 
 #include <functional>
 #include <vector>
 
-namespace cli {
+namespace carimbo {
+
+using relatorios::ColunaTabela;
+using relatorios::TipoColuna;
 
 // One value in the canonical form, alone or added to a line.
 QString TextoCanonico(const QVariant &valor, TipoColuna tipo);
@@ -75,4 +78,4 @@ private:
     qint64 m_linhasSecao = 0;
 };
 
-} // namespace cli
+} // namespace carimbo

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace cli {
+namespace carimbo {
 
 namespace {
 
@@ -157,4 +157,4 @@ QByteArray FonteComDigesto::conclui()
     return m_hash.hex();
 }
 
-} // namespace cli
+} // namespace carimbo
