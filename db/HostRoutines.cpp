@@ -7,8 +7,8 @@
 #include "SessionState.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -110,8 +110,15 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, rows.empty() ? 0 : 1);
 }
 
-// A number in a memo key, every digit kept (arg(double) would round to six).
-QString memoNumber(sqlite3_value *v) { return QString::number(valueNumber(v), 'g', 17); }
+// A number in a memo key: its shortest form that reads back as the same double,
+// so no two numbers share a key (arg(double) would round to six digits).
+QString memoNumber(double v)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? QString::fromLatin1(buffer, qsizetype(end - buffer)) : QString::number(v, 'g', 17);
+}
+QString memoNumber(sqlite3_value *v) { return memoNumber(valueNumber(v)); }
 
 // Traced carcasses (with an ear tag) slaughtered on that day by the line's company.
 void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -123,7 +130,7 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
     const double day = std::floor(valueNumber(argv[1]));
     SessionState *s = session(ctx);
     s->refreshMemo();
-    const QString key = QStringLiteral("TOTAL_ABATIDO %1 %2").arg(memoNumber(argv[0]), QString::number(day, 'g', 17));
+    const QString key = QStringLiteral("TOTAL_ABATIDO %1 %2").arg(memoNumber(argv[0]), memoNumber(day));
     if (const auto hit = s->memo.constFind(key); hit != s->memo.constEnd()) {
         sqlite3_result_int64(ctx, hit->toLongLong());
         return;
@@ -138,53 +145,94 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, rows[0][0].toLongLong());
 }
 
-// SQLite's order of values: NULL, numbers, texts (byte by byte), blobs.
-int sqliteOrder(const QVariant &a, const QVariant &b)
-{
-    auto rank = [](const QVariant &v) {
-        if (v.isNull()) return 0;
+// A value as SQLite orders it: NULL, numbers, texts (byte by byte), blobs. Read
+// once, where comparing the values themselves would convert them every time.
+struct OrderKey {
+    int rank = 0;
+    double number = 0;
+    QByteArray bytes;
+
+    explicit OrderKey(const QVariant &v)
+    {
+        if (v.isNull()) return;
         switch (v.typeId()) {
-        case QMetaType::Double: case QMetaType::LongLong: case QMetaType::Int: return 1;
-        case QMetaType::QByteArray: return 3;
-        default: return 2;
+        case QMetaType::Double: case QMetaType::LongLong: case QMetaType::Int:
+            rank = 1;
+            number = v.toDouble();
+            return;
+        case QMetaType::QByteArray:
+            rank = 3;
+            bytes = v.toByteArray();
+            return;
+        default:
+            rank = 2;
+            bytes = v.toString().toUtf8();
+            return;
         }
-    };
-    const int ra = rank(a), rb = rank(b);
-    if (ra != rb) return ra < rb ? -1 : 1;
-    if (ra == 1) return a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble() ? 1 : 0;
-    if (ra == 0) return 0;
-    const QByteArray x = ra == 2 ? a.toString().toUtf8() : a.toByteArray();
-    const QByteArray y = ra == 2 ? b.toString().toUtf8() : b.toByteArray();
-    return x < y ? -1 : y < x ? 1 : 0;
-}
+    }
+
+    int compare(const OrderKey &o) const
+    {
+        if (rank != o.rank) return rank < o.rank ? -1 : 1;
+        if (rank == 1) return number < o.number ? -1 : number > o.number ? 1 : 0;
+        if (rank == 0) return 0;
+        return bytes < o.bytes ? -1 : o.bytes < bytes ? 1 : 0;
+    }
+};
+
+// What a carcass's destinations answer for each side, "A", "B" and "AB".
+struct SideAnswers {
+    QString a, b, ab;
+};
 
 // The destinations one side ("A", "B") or both ("AB") of a carcass conform to,
 // from its rows (SIGLA, PRIORIDADE, BANDA): the codes of which every side asked
-// for has a row, by priority, then code.
-QString destinationsOfSide(const std::vector<std::vector<QVariant>> &rows, const QString &side)
+// for has a row, by priority, then code. A side takes a row whose BANDA its
+// name contains.
+SideAnswers destinationsBySide(const std::vector<std::vector<QVariant>> &rows)
 {
+    // A side's group prints the code of its first row the side takes: codes that
+    // compare equal may still print differently (1 and 1.0).
+    struct Banda {
+        QString name;
+        QVariant code;
+    };
     struct Group {
-        QVariant code, priority;
-        QSet<QString> sides;
+        OrderKey codeKey, priorityKey;
+        std::vector<Banda> bandas; // in the order of their first rows
     };
     std::vector<Group> groups;
     for (const auto &r : rows) {
-        const QString banda = r[2].toString();
-        if (r[2].isNull() || !side.contains(banda)) continue;
+        if (r[2].isNull()) continue;
+        const OrderKey code(r[0]), priority(r[1]);
         auto g = std::find_if(groups.begin(), groups.end(), [&](const Group &x) {
-            return sqliteOrder(x.code, r[0]) == 0 && sqliteOrder(x.priority, r[1]) == 0;
+            return x.codeKey.compare(code) == 0 && x.priorityKey.compare(priority) == 0;
         });
-        if (g == groups.end()) g = groups.insert(groups.end(), Group{r[0], r[1], {}});
-        g->sides.insert(banda);
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{code, priority, {}});
+        const QString banda = r[2].toString();
+        if (std::none_of(g->bandas.begin(), g->bandas.end(), [&](const Banda &b) { return b.name == banda; }))
+            g->bandas.push_back({banda, r[0]});
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
-        const int byPriority = sqliteOrder(a.priority, b.priority);
-        return byPriority != 0 ? byPriority < 0 : sqliteOrder(a.code, b.code) < 0;
+    // Codes and priorities that compare equal share a group, so no two groups tie.
+    std::sort(groups.begin(), groups.end(), [](const Group &x, const Group &y) {
+        const int byPriority = x.priorityKey.compare(y.priorityKey);
+        return byPriority != 0 ? byPriority < 0 : x.codeKey.compare(y.codeKey) < 0;
     });
-    QStringList codes;
-    for (const Group &g : groups)
-        if (g.sides.size() == side.size()) codes << g.code.toString();
-    return codes.join(QStringLiteral(", "));
+    auto answer = [&](const QString &side) {
+        QStringList codes;
+        for (const Group &g : groups) {
+            const Banda *first = nullptr;
+            qsizetype taken = 0;
+            for (const Banda &b : g.bandas) {
+                if (!side.contains(b.name)) continue;
+                if (!first) first = &b;
+                ++taken;
+            }
+            if (taken == side.size()) codes << first->code.toString();
+        }
+        return codes.join(QStringLiteral(", "));
+    };
+    return {answer(QStringLiteral("A")), answer(QStringLiteral("B")), answer(QStringLiteral("AB"))};
 }
 
 // Codes of the destinations the quarter conforms to, in priority order, joined by ", ".
@@ -202,7 +250,7 @@ void concatenaDestino(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (!isNull(argv[0])) {
         if (side != QLatin1String("A") && side != QLatin1String("B") && side != QLatin1String("AB"))
             throw Error(QStringLiteral("ORA-20001: banda inválida '%1' (use A, B ou AB)").arg(side).toStdString());
-        const QString carcass = QStringLiteral("CONCATENA_DESTINO R %1 ").arg(memoNumber(argv[0]));
+        const QString carcass = QStringLiteral("CONCATENA_DESTINO R ") + memoNumber(argv[0]) + QLatin1Char(' ');
         if (const auto hit = s->memo.constFind(carcass + side); hit != s->memo.constEnd()) {
             resultText(ctx, hit->toString());
             return;
@@ -212,16 +260,14 @@ void concatenaDestino(sqlite3_context *ctx, int, sqlite3_value **argv)
                            "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE "
                            "WHERE RD.ID_REGISTRO_ABATE = ?1"),
             {valueNumber(argv[0])});
-        QString answer;
-        for (const QString &each : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB")}) {
-            const QString text = destinationsOfSide(rows, each);
-            s->remember(carcass + each, text);
-            if (each == side) answer = text;
-        }
-        resultText(ctx, answer);
+        const SideAnswers answers = destinationsBySide(rows);
+        s->remember(carcass + QLatin1Char('A'), answers.a);
+        s->remember(carcass + QLatin1Char('B'), answers.b);
+        s->remember(carcass + QStringLiteral("AB"), answers.ab);
+        resultText(ctx, side == QLatin1String("A") ? answers.a : side == QLatin1String("B") ? answers.b : answers.ab);
         return;
     }
-    const QString lot = QStringLiteral("CONCATENA_DESTINO L %1").arg(isNull(argv[2]) ? QString() : memoNumber(argv[2]));
+    const QString lot = QStringLiteral("CONCATENA_DESTINO L ") + (isNull(argv[2]) ? QString() : memoNumber(argv[2]));
     if (const auto hit = s->memo.constFind(lot); hit != s->memo.constEnd()) {
         resultText(ctx, hit->toString());
         return;

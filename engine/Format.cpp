@@ -1,12 +1,15 @@
 #include "Format.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 
@@ -38,100 +41,170 @@ QStringList splitSections(const QString &format)
 
 // The value's shortest decimal form (the digits that read back as the same
 // double), rounded half away from zero to `decimals` places: 136.5 is 137 and
-// 2.675 is 2,68 although neither tie is exact in binary.
-QString roundedDecimal(double absValue, int decimals)
+// 2.675 is 2,68 although neither tie is exact in binary. A value that cannot
+// be written is "0" with no decimals at all.
+void roundedDecimal(double absValue, int decimals, std::string &whole, std::string &frac)
 {
+    whole.assign(1, '0');
+    frac.clear();
     if (!std::isfinite(absValue))
-        return QStringLiteral("0");
+        return;
     char buffer[400];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, absValue, std::chars_format::fixed);
     if (ec != std::errc())
-        return QStringLiteral("0");
-    std::string s(buffer, end);
-    const size_t point = s.find('.');
-    std::string whole = point == std::string::npos ? s : s.substr(0, point);
-    std::string frac = point == std::string::npos ? std::string() : s.substr(point + 1);
+        return;
+    const char *point = std::find(buffer, end, '.');
+    whole.assign(buffer, size_t(point - buffer));
+    if (point != end)
+        frac.assign(point + 1, size_t(end - point - 1));
     const bool up = frac.size() > size_t(decimals) && frac[size_t(decimals)] >= '5';
     frac.resize(size_t(decimals), '0');
     if (up) {
-        std::string all = whole + frac;
-        int i = int(all.size()) - 1;
-        for (; i >= 0 && all[size_t(i)] == '9'; --i)
-            all[size_t(i)] = '0';
-        if (i >= 0)
-            ++all[size_t(i)];
-        else
-            all.insert(all.begin(), '1');
-        whole = all.substr(0, all.size() - frac.size());
-        frac = all.substr(whole.size());
+        int i = int(frac.size()) - 1;
+        for (; i >= 0 && frac[size_t(i)] == '9'; --i)
+            frac[size_t(i)] = '0';
+        if (i < 0) {
+            i = int(whole.size()) - 1;
+            for (; i >= 0 && whole[size_t(i)] == '9'; --i)
+                whole[size_t(i)] = '0';
+            if (i >= 0)
+                ++whole[size_t(i)];
+            else
+                whole.insert(whole.begin(), '1');
+        } else {
+            ++frac[size_t(i)];
+        }
     }
-    if (frac.empty())
-        return QString::fromStdString(whole);
-    return QString::fromStdString(whole + '.' + frac);
 }
 
-QString applySection(double absValue, const QString &section)
-{
+// One section of a number format, read once: what it prints around the
+// digits and how many digits it asks for.
+struct NumberSection {
     QString prefix, suffix;
-    bool thousands = false, seenDigit = false, seenPoint = false;
+    bool thousands = false, hasDigits = false;
     int intZeros = 0, decZeros = 0, decTotal = 0;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                (seenDigit ? suffix : prefix) += c;
-            continue;
-        }
-        if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'0' || c == u'#') {
-            if (!suffix.isEmpty() && seenDigit) {
-                // digits after literal text: keep it simple, treat as literal
-                suffix += c;
+
+    explicit NumberSection(const QString &section)
+    {
+        bool seenPoint = false;
+        QChar quote;
+        for (QChar c : section) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                else
+                    (hasDigits ? suffix : prefix) += c;
                 continue;
             }
-            seenDigit = true;
-            if (seenPoint) {
-                ++decTotal;
-                if (c == u'0')
-                    decZeros = decTotal;
-            } else if (c == u'0') {
-                ++intZeros;
+            if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'0' || c == u'#') {
+                if (!suffix.isEmpty() && hasDigits) {
+                    // digits after literal text: keep it simple, treat as literal
+                    suffix += c;
+                    continue;
+                }
+                hasDigits = true;
+                if (seenPoint) {
+                    ++decTotal;
+                    if (c == u'0')
+                        decZeros = decTotal;
+                } else if (c == u'0') {
+                    ++intZeros;
+                }
+            } else if (c == u',' && !seenPoint) {
+                thousands = true;
+            } else if (c == u'.' && !seenPoint) {
+                seenPoint = true;
+            } else {
+                (hasDigits ? suffix : prefix) += c;
             }
-        } else if (c == u',' && !seenPoint) {
-            thousands = true;
-        } else if (c == u'.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            (seenDigit ? suffix : prefix) += c;
         }
     }
-    if (!seenDigit)
-        return prefix + suffix;
 
-    QString digits = roundedDecimal(absValue, decTotal);
-    QString intPart = digits, fracPart;
-    const int point = digits.indexOf(u'.');
-    if (point >= 0) {
-        intPart = digits.left(point);
-        fracPart = digits.mid(point + 1);
+    QString apply(double absValue) const
+    {
+        if (!hasDigits)
+            return prefix + suffix;
+        thread_local std::string whole, frac;
+        roundedDecimal(absValue, decTotal, whole, frac);
+        size_t fracSize = frac.size();
+        while (fracSize > size_t(decZeros) && frac[fracSize - 1] == '0')
+            --fracSize;
+        if (whole == "0" && intZeros == 0)
+            whole.clear();
+        if (whole.size() < size_t(intZeros))
+            whole.insert(0, size_t(intZeros) - whole.size(), '0');
+
+        thread_local std::string digits;
+        digits.clear();
+        const size_t n = whole.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (thousands && i > 0 && (n - i) % 3 == 0)
+                digits += '.';
+            digits += whole[i];
+        }
+        if (fracSize > 0) {
+            digits += ',';
+            digits.append(frac, 0, fracSize);
+        }
+        QString result;
+        result.reserve(prefix.size() + qsizetype(digits.size()) + suffix.size());
+        result += prefix;
+        result += QLatin1StringView(digits.data(), qsizetype(digits.size()));
+        result += suffix;
+        return result;
     }
-    while (fracPart.size() > decZeros && fracPart.endsWith(u'0'))
-        fracPart.chop(1);
-    if (intPart == u"0" && intZeros == 0)
-        intPart.clear();
-    while (intPart.size() < intZeros)
-        intPart.prepend(u'0');
-    if (thousands) {
-        for (int i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, u'.');
+};
+
+// A whole format "positive;negative;zero", parsed once for all its values.
+struct NumberFormat {
+    NumberSection positive;
+    std::optional<NumberSection> negative, zero;
+
+    explicit NumberFormat(const QString &format)
+        : NumberFormat(splitSections(format))
+    {
     }
-    QString out = prefix + intPart;
-    if (!fracPart.isEmpty())
-        out += u',' + fracPart;
-    return out + suffix;
+
+    explicit NumberFormat(const QStringList &sections)
+        : positive(sections[0])
+    {
+        if (sections.size() >= 2 && !sections[1].isEmpty())
+            negative.emplace(sections[1]);
+        if (sections.size() >= 3 && !sections[2].isEmpty())
+            zero.emplace(sections[2]);
+    }
+
+    QString apply(double value) const
+    {
+        if (value == 0 && zero)
+            return zero->apply(0);
+        if (value < 0) {
+            const QString s = (negative ? *negative : positive).apply(-value);
+            // a value that rounds to zero (a sum of weights off by a rounding error)
+            // prints as zero, without a sign
+            const bool nonZero = std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+            if (!nonZero)
+                return apply(0);
+            return negative ? s : u'-' + s;
+        }
+        return positive.apply(value);
+    }
+};
+
+// Reports print thousands of values through a handful of formats; the cache
+// is per thread so that layouts on other threads need no lock, and small
+// enough to drop whole when an odd caller fills it.
+const NumberFormat &parsedFormat(const QString &format)
+{
+    thread_local std::unordered_map<QString, std::unique_ptr<NumberFormat>> cache;
+    const auto found = cache.find(format);
+    if (found != cache.end())
+        return *found->second;
+    if (cache.size() >= 64)
+        cache.clear();
+    return *cache.emplace(format, std::make_unique<NumberFormat>(format)).first->second;
 }
 
 } // namespace
@@ -145,20 +218,7 @@ QString formatNumber(double value, const QString &format)
         s.replace(u'.', u',');
         return s;
     }
-    const QStringList sections = splitSections(format);
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return applySection(0, sections[2]);
-    if (value < 0) {
-        const bool own = sections.size() >= 2 && !sections[1].isEmpty();
-        const QString s = applySection(-value, own ? sections[1] : sections[0]);
-        // a value that rounds to zero (a sum of weights off by a rounding error)
-        // prints as zero, without a sign
-        static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
-        if (!s.contains(nonZero))
-            return formatNumber(0, format);
-        return own ? s : u'-' + s;
-    }
-    return applySection(value, sections[0]);
+    return parsedFormat(format).apply(value);
 }
 
 QString formatDateTime(const QDateTime &value, const QString &format)

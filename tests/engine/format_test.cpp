@@ -71,6 +71,33 @@ TEST(Format, MasksRoundTiesAwayFromZero)
     expectFormats(cases);
 }
 
+// A format is read once and kept: values printed through several formats in
+// turn, and more formats than are kept at a time, must each still print
+// through their own.
+TEST(Format, FormatsInTurnEachPrintThroughTheirOwn)
+{
+    const NumberCase rounds[] = {
+        {-1234.5, "#,0.000;-#,0.000", "-1.234,500"},
+        {-1234.5, "#,0", "-1.235"},
+        {-1234.5, "", "-1234,5"},
+        {0, "#,0;-#,0;'zero'", "zero"},
+        {0, "#,0", "0"},
+        {-0.0001, "0.0;(0.0)", "0,0"},
+        {-2, "0.0;(0.0)", "(2,0)"},
+        {1e6, "", "1000000"},
+        {1e6, "#,0.##", "1.000.000"},
+    };
+    for (int round = 0; round < 3; ++round)
+        expectFormats(rounds);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int decimals = 1; decimals <= 100; ++decimals) {
+            const QString format = QStringLiteral("0.") + QString(decimals, u'0');
+            EXPECT_EQ(formatNumber(1.5, format), QStringLiteral("1,5") + QString(decimals - 1, u'0')) << decimals;
+        }
+    }
+}
+
 TEST(Format, DatesAndFieldValues)
 {
     const QDateTime dt(QDate(2026, 1, 7), QTime(8, 5, 9));
