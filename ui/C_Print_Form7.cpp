@@ -4,6 +4,7 @@
 #include "ErrorBox.h"
 #include "FreedMemory.h"
 #include "Layout.h"
+#include "PageStore.h"
 #include "ReportPrinting.h"
 #include "U_Preview7.h"
 #include "ui_C_Print_Form7.h"
@@ -90,9 +91,11 @@ void TCF_Print_Form7::Print(engine::Report &report)
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     };
-    engine::PageModel pages;
+    // Kept out of memory as the preview keeps them: a month printed at once
+    // holds one page, not thousands.
+    engine::PageStore pages;
     try {
-        pages = engine::layoutReport(report, options);
+        engine::layoutReport(report, pages, options);
     } catch (const engine::LayoutCancelled &) {
         throw Abort();
     }

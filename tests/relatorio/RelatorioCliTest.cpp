@@ -857,6 +857,12 @@ TEST_F(RelatorioCli, PdfGravadoPelaVisualizacaoTemCarimbo)
     janela.cbFiltrarDataAbate->click();
     ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    // Imprime straight from the window prints the same pages and stamp.
+    const QString direto = pasta.filePath("direto.pdf");
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaImprime(); }, direto);
+    const auto [statusDireto, textoDireto] = verifica(direto);
+    EXPECT_EQ(statusDireto, 0) << textoDireto.toStdString();
+    EXPECT_EQ(textoDireto, verifica(pdf).second);
 
     QProcess info;
     info.start("pdfinfo", {"-meta", pdf});
@@ -1006,6 +1012,12 @@ TEST_F(RelatorioCliR20, PdfGravadoPelaVisualizacaoCobreAsEntradas)
     janela.dblLinhaProducao->setCurrentIndex(janela.dblLinhaProducao->findData(1.0));
     ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    // Imprime straight from the window prints the same pages and stamp.
+    const QString direto = pasta.filePath("direto.pdf");
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaImprime(); }, direto);
+    const auto [statusDireto, textoDireto] = verifica(direto);
+    EXPECT_EQ(statusDireto, 0) << textoDireto.toStdString();
+    EXPECT_EQ(textoDireto, verifica(pdf).second);
 
     const QString cli = pasta.filePath("R20.pdf");
     ASSERT_EQ(roda({"r20", "--linha", "1", "--producao", "10/03/2026", "--saida", cli}).status, 0);
