@@ -119,6 +119,12 @@ void Connection::interrupt()
         m_interrupt();
 }
 
+void Connection::releaseMemory()
+{
+    if (m_open && m_openDriver == QLatin1String("QSQLITE"))
+        dialect::releaseMemory(QSqlDatabase::database(m_qtName, false));
+}
+
 void Connection::close()
 {
     {

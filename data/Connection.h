@@ -66,6 +66,11 @@ public:
     // the next fetch instead. Does nothing on a closed connection.
     void interrupt();
 
+    // Gives back the memory the connection keeps for the next statements (the
+    // embedded database's page cache and remembered answers), once a report has
+    // run. Nothing to give back on Oracle or on a closed connection.
+    void releaseMemory();
+
     bool isSqlite() const;
     bool isOracle() const { return !isSqlite(); }
 

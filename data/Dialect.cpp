@@ -50,6 +50,15 @@ std::function<void()> interrupter(const QSqlDatabase &connection)
     }
 }
 
+void releaseMemory(const QSqlDatabase &connection)
+{
+    try {
+        db::releaseMemory(connection);
+    } catch (const db::Error &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text)
 {
     bool ok = false;

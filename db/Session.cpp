@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <mutex>
 
 namespace db {
 
@@ -79,7 +80,19 @@ int onTrace(unsigned type, void *user, void *, void *)
     return 0;
 }
 
-void destroySession(void *p) { delete static_cast<SessionState *>(p); }
+// The session state of each open handle, for the calls that reach it through the connection.
+std::mutex g_sessionsLock;
+QHash<sqlite3 *, SessionState *> g_sessions;
+
+void destroySession(void *p)
+{
+    auto *state = static_cast<SessionState *>(p);
+    {
+        const std::lock_guard<std::mutex> lock(g_sessionsLock);
+        g_sessions.remove(state->handle);
+    }
+    delete state;
+}
 void sessionMarker(sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_int(ctx, 1); }
 
 void exec(sqlite3 *h, const QString &sql)
@@ -154,6 +167,10 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
             delete state;
             throw Error("Falha ao preparar a sessão do banco embutido.");
         }
+        {
+            const std::lock_guard<std::mutex> lock(g_sessionsLock);
+            g_sessions.insert(h, state);
+        }
         sqlite3_trace_v2(h, SQLITE_TRACE_CLOSE, onTrace, state);
         registerOracleFunctions(h, state);
         registerHostRoutines(h, state);
@@ -195,6 +212,14 @@ std::function<void()> interrupter(const QSqlDatabase &connection)
 {
     sqlite3 *h = handleOf(connection);
     return [h] { sqlite3_interrupt(h); };
+}
+
+void releaseMemory(const QSqlDatabase &connection)
+{
+    sqlite3 *h = handleOf(connection);
+    sqlite3_db_release_memory(h);
+    const std::lock_guard<std::mutex> lock(g_sessionsLock);
+    if (SessionState *state = g_sessions.value(h)) state->memo = {};
 }
 
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)

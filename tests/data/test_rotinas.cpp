@@ -7,7 +7,9 @@
 #include "data/Query.h"
 #include "data/RotinasBanco.h"
 
+#include <QSqlDriver>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -303,4 +305,32 @@ TEST_F(BancoTeste, InterrupcaoParaAInstrucaoEmAndamento)
     EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
     conexao().close();
     conexao().interrupt();
+}
+
+// Once a report has run, the page cache the connection filled is given back, and the
+// next statement reads the database again as before. Closed, there is nothing to give.
+TEST_F(BancoTeste, MemoriaDaConexaoDevolvidaDepoisDoRelatorio)
+{
+    conexao().releaseMemory();
+    conexao().open();
+    const QVariant handle = conexao().sqlDatabase().driver()->handle();
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    const auto cacheUsado = [h] {
+        int atual = 0, maximo = 0;
+        sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &atual, &maximo, 0);
+        return atual;
+    };
+    data::Query q(conexao());
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA F1, VELTO_PCP.FAMILIA F2"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 9);
+    q.close();
+    const int antes = cacheUsado();
+    conexao().releaseMemory();
+    EXPECT_LT(cacheUsado(), antes);
+
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 9);
+    conexao().close();
+    conexao().releaseMemory();
 }
