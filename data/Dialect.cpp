@@ -59,6 +59,15 @@ void releaseMemory(const QSqlDatabase &connection)
     }
 }
 
+void setProgressTick(const QSqlDatabase &connection, const std::function<void()> *tick)
+{
+    try {
+        db::setProgressTick(connection, tick);
+    } catch (const db::Error &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text)
 {
     bool ok = false;

@@ -222,6 +222,25 @@ void releaseMemory(const QSqlDatabase &connection)
     if (SessionState *state = g_sessions.value(h)) state->memo = {};
 }
 
+void setProgressTick(const QSqlDatabase &connection, const std::function<void()> *tick)
+{
+    // About a hundredth of a second of a report's sort between two ticks.
+    constexpr int kSteps = 20'000;
+    sqlite3_progress_handler(
+        handleOf(connection), kSteps,
+        [](void *p) -> int {
+            const auto *f = static_cast<const std::function<void()> *>(p);
+            if (!*f) return 0;
+            try {
+                (*f)();
+                return 0;
+            } catch (...) {
+                return 1;
+            }
+        },
+        const_cast<std::function<void()> *>(tick));
+}
+
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)
 {
     sqlite3 *h = handleOf(connection);

@@ -334,3 +334,29 @@ TEST_F(BancoTeste, MemoriaDaConexaoDevolvidaDepoisDoRelatorio)
     conexao().close();
     conexao().releaseMemory();
 }
+
+// A long statement calls the connection's tick while it runs, so a cancel seen there
+// stops it through interrupt(): it fails as a database error, and the connection
+// serves the next statement. With no tick set nothing is called.
+TEST_F(BancoTeste, TickDaInstrucaoLongaPodeInterrompela)
+{
+    conexao().open();
+    QStringList tabelas;
+    for (int i = 0; i < 20; ++i)
+        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
+    data::Query q(conexao());
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", ")));
+    int ticks = 0;
+    conexao().whileRunning = [&] {
+        if (++ticks == 3)
+            conexao().interrupt();
+    };
+    EXPECT_THROW(q.open(), DatabaseError);
+    EXPECT_EQ(ticks, 3);
+
+    conexao().whileRunning = nullptr;
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+    EXPECT_EQ(ticks, 3);
+}
