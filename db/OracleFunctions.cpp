@@ -13,6 +13,9 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <string>
+#include <charconv>
 
 namespace db {
 
@@ -112,12 +115,34 @@ void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
 }
 
+// Runs for several columns of every report row: texts and whole numbers are joined
+// as bytes, without a round trip through QString; anything else as valueText gives it.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    QString s;
-    for (int i = 0; i < argc; ++i)
-        if (auto t = valueText(argv[i])) s += *t;
-    resultText(ctx, s);
+    std::string s;
+    for (int i = 0; i < argc; ++i) {
+        sqlite3_value *v = argv[i];
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_NULL) continue;
+        if (type == SQLITE_INTEGER) {
+            char digits[24];
+            s.append(digits, std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v)).ptr);
+            continue;
+        }
+        if (type == SQLITE_TEXT) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+            const std::string_view bytes(text ? text : "", size_t(sqlite3_value_bytes(v)));
+            // ASCII is valid as it stands; other bytes go through the decoder, which
+            // mends a malformed sequence as the rest of the adapter does
+            if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                s += bytes;
+                continue;
+            }
+        }
+        s += valueText(v)->toStdString();
+    }
+    if (s.empty()) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 void nvl(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]); }

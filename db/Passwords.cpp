@@ -1,9 +1,11 @@
 #include "Passwords.h"
 
 #include <QByteArray>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <nettle/pbkdf2.h>
+#include <nettle/sha2.h>
 
 namespace db {
 
@@ -11,20 +13,15 @@ namespace {
 
 constexpr int kIterations = 20000;
 
+// One block of PBKDF2-HMAC-SHA256, the stored hash's length. The crypto library's
+// form runs the login's iterations several times faster than a loop of Qt HMACs.
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < t.size(); ++k) t[k] = char(t[k] ^ u[k]);
-    }
-    return t;
+    QByteArray out(SHA256_DIGEST_SIZE, '\0');
+    pbkdf2_hmac_sha256(size_t(password.size()), reinterpret_cast<const uint8_t *>(password.constData()),
+                       unsigned(iterations), size_t(salt.size()), reinterpret_cast<const uint8_t *>(salt.constData()),
+                       size_t(out.size()), reinterpret_cast<uint8_t *>(out.data()));
+    return out;
 }
 
 } // namespace

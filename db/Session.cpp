@@ -150,6 +150,10 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Banco de dados não encontrado: %1").arg(path).toStdString());
     if (connection.isOpen()) connection.close();
+    // SQLite counts every allocation under a global lock unless told not to before its
+    // first connection; the counts are never read here. Later calls are refused, harmlessly.
+    static const bool quietAllocations = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(quietAllocations);
     connection.setDatabaseName(path);
     connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!connection.open())

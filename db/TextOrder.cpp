@@ -88,6 +88,12 @@ int collate(void *state, int na, const void *pa, int nb, const void *pb)
 
 int compareLinguistic(QByteArrayView a, QByteArrayView b)
 {
+    // Sorted keys mostly share a long head, whose equal characters weigh the same in
+    // both passes: skip its plain ASCII part, where every byte is a character.
+    qsizetype same = 0;
+    const qsizetype shorter = std::min(a.size(), b.size());
+    while (same < shorter && a[same] == b[same] && static_cast<unsigned char>(a[same]) < 0x80) ++same;
+    a = a.sliced(same), b = b.sliced(same);
     if (const int c = comparePass(a, b, false)) return c;
     if (const int c = comparePass(a, b, true)) return c;
     return compareBinary(a, b);

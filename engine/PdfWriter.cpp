@@ -3,9 +3,9 @@
 #include <algorithm>
 #include "Layout.h"
 #include "Render.h"
+#include "Sha256.h"
 #include "TextShaper.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -438,6 +438,7 @@ private:
     std::string m_out;
 };
 
+
 } // namespace
 
 struct PdfWriter::State {
@@ -458,7 +459,7 @@ struct PdfWriter::State {
     std::string content;
     double pageWidth = 210, pageHeight = 297;
     PdfMetadataProvider metadata;
-    QCryptographicHash contentHash{QCryptographicHash::Sha256};
+    Sha256 contentHash; // of the page streams, for the stamp only
 };
 
 namespace {
@@ -651,7 +652,8 @@ void PdfWriter::page(const PageModel &doc, Page &&page, int number, std::span<co
     }
     const int contentObj = s.w.reserve();
     const auto packed = s.deflater.pack(content);
-    s.contentHash.addData(QByteArrayView(packed.data(), qsizetype(packed.size())));
+    if (s.metadata)
+        s.contentHash.add(packed);
     s.w.stream(contentObj, "/Filter/FlateDecode", packed);
     const int pageObj = s.w.reserve();
     s.w.begin(pageObj);
@@ -714,7 +716,7 @@ void PdfWriter::finish(const PageModel &doc, int pageCount)
     const QString producer = QStringLiteral("Relatórios Desossa");
     DocumentMetadata meta;
     if (s.metadata)
-        meta = s.metadata(s.contentHash.result().toHex());
+        meta = s.metadata(s.contentHash.hex());
     int xmpObj = -1;
     if (!meta.fields.empty()) {
         xmpObj = s.w.reserve();
@@ -759,9 +761,10 @@ void PdfWriter::setMetadata(PdfMetadataProvider provider)
     m->metadata = std::move(provider);
 }
 
-void writePdf(const PageModel &model, QIODevice &device)
+void writePdf(const PageModel &model, QIODevice &device, const PdfMetadataProvider &metadata)
 {
     PdfWriter writer(device);
+    writer.setMetadata(metadata);
     for (size_t n = 0; n < model.pages.size(); ++n) {
         Page copy = model.pages[n];
         writer.page(model, std::move(copy), int(n) + 1, {});
@@ -799,15 +802,17 @@ ExportResult writePdfFile(const QString &path, Write write)
 
 } // namespace
 
-ExportResult exportPdf(const PageModel &model, const QString &path)
+ExportResult exportPdf(const PageModel &model, const QString &path, const PdfMetadataProvider &metadata)
 {
-    return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file); });
+    return writePdfFile(path, [&](QIODevice &file) { writePdf(model, file, metadata); });
 }
 
-ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last)
+ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last,
+                       const PdfMetadataProvider &metadata)
 {
     return writePdfFile(path, [&](QIODevice &file) {
         PdfWriter writer(file);
+        writer.setMetadata(metadata);
         pages.replay(writer, first, last);
     });
 }

@@ -30,6 +30,6 @@ private:
 };
 
 // Writes a whole page model to `device` through the same writer.
-void writePdf(const PageModel &model, QIODevice &device);
+void writePdf(const PageModel &model, QIODevice &device, const PdfMetadataProvider &metadata = {});
 
 } // namespace engine

@@ -48,10 +48,12 @@ ExportResult exportPng(const PageModel &model, int pageIndex, const QString &pat
                        const DocumentMetadata &metadata = {});
 
 // Our own PDF writer: embedded font subsets, ToUnicode maps, compressed
-// streams, each page written as soon as it is encoded.
-ExportResult exportPdf(const PageModel &model, const QString &path);
+// streams, each page written as soon as it is encoded. `metadata` as for
+// exportReportPdf.
+ExportResult exportPdf(const PageModel &model, const QString &path, const PdfMetadataProvider &metadata = {});
 // Pages [first, last] (1-based) of a page store, written as from the layout.
-ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last);
+ExportResult exportPdf(const PageStore &pages, const QString &path, int first, int last,
+                       const PdfMetadataProvider &metadata = {});
 
 // Lays out `report` straight into a PDF file, page by page: memory stays flat
 // however many pages it has. Cancelling through the layout's progress gives

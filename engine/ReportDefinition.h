@@ -4,6 +4,7 @@
 // (positions, widths, captions, visibility); layout reads the values current at
 // the moment each band is generated.
 
+#include "DocumentMetadata.h"
 #include "RowSource.h"
 
 #include <QColor>
@@ -348,6 +349,10 @@ public:
 
     // Runs once at the start of every layout of this report.
     std::function<void()> beforePrint;
+
+    // What a PDF file of this report's pages says about itself, for whoever
+    // writes one from a page model (the preview, the print dialog); empty: nothing.
+    PdfMetadataProvider pdfMetadata;
 
     // Element by name anywhere in this report (not in its sub-reports' reports);
     // nullptr when absent or of another type.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev sqlite3 libharfbuzz-dev zlib1g-dev libdeflate-dev
+  libsqlite3-dev sqlite3 libharfbuzz-dev zlib1g-dev libdeflate-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig poppler-utils qpdf xvfb xauth
   nodejs qt6-translations-l10n

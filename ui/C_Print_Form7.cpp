@@ -97,7 +97,7 @@ void TCF_Print_Form7::Print(engine::Report &report)
         throw Abort();
     }
     progress.hide();
-    printThroughDialog(pages, this);
+    printThroughDialog(pages, this, 0, report.pdfMetadata);
 }
 
 void TCF_Print_Form7::ExecutaVisualiza()

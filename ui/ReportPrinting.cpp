@@ -18,12 +18,14 @@ bool answer(const engine::ExportResult &result)
 
 } // namespace
 
-bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage)
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage,
+                        const engine::PdfMetadataProvider &metadata)
 {
-    return answer(engine::printWithDialog(model, parent, currentPage));
+    return answer(engine::printWithDialog(model, parent, currentPage, metadata));
 }
 
-bool printThroughDialog(const engine::PageStore &pages, QWidget *parent, int currentPage)
+bool printThroughDialog(const engine::PageStore &pages, QWidget *parent, int currentPage,
+                        const engine::PdfMetadataProvider &metadata)
 {
-    return answer(engine::printWithDialog(pages, parent, currentPage));
+    return answer(engine::printWithDialog(pages, parent, currentPage, metadata));
 }

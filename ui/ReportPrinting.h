@@ -2,6 +2,8 @@
 // Printing a laid-out report through the engine's print dialog, which also
 // offers a PDF file. Shared by the filter windows' Imprime and the preview.
 
+#include "DocumentMetadata.h"
+
 class QWidget;
 
 namespace engine {
@@ -12,6 +14,9 @@ class PageStore;
 // Returns false when the user cancelled the dialog; throws
 // std::runtime_error with the Portuguese message when the printer or the
 // file fails.
-// `currentPage` (1-based, 0 for none) lets the dialog offer the page on view.
-bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage = 0);
-bool printThroughDialog(const engine::PageStore &pages, QWidget *parent, int currentPage = 0);
+// `currentPage` (1-based, 0 for none) lets the dialog offer the page on view;
+// a PDF file printed to gets `metadata`.
+bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage = 0,
+                        const engine::PdfMetadataProvider &metadata = {});
+bool printThroughDialog(const engine::PageStore &pages, QWidget *parent, int currentPage = 0,
+                        const engine::PdfMetadataProvider &metadata = {});

@@ -372,7 +372,8 @@ void TCF_Preview7::B_ImprimeClick()
         return;
     if (!Executed)
         generate();
-    printThroughDialog(m_pages, this, ppViewer1->absolutePageNo());
+    printThroughDialog(m_pages, this, ppViewer1->absolutePageNo(),
+                       m_report ? m_report->pdfMetadata : engine::PdfMetadataProvider());
 }
 
 bool TCF_Preview7::eventFilter(QObject *watched, QEvent *event)

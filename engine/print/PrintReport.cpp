@@ -121,11 +121,11 @@ ExportResult printPages(const PageStore &pages, QPrinter &printer, int fromPage,
                       toPage);
 }
 
-ExportResult printWithDialog(const PageModel &model, QWidget *parent, int currentPage)
+ExportResult printWithDialog(const PageModel &model, QWidget *parent, int currentPage, const PdfMetadataProvider &metadata)
 {
     const auto pdf = [&](const QString &path, int from, int to) {
         if (from == 0)
-            return exportPdf(model, path);
+            return exportPdf(model, path, metadata);
         PageModel part;
         part.pageWidth = model.pageWidth;
         part.pageHeight = model.pageHeight;
@@ -136,17 +136,19 @@ ExportResult printWithDialog(const PageModel &model, QWidget *parent, int curren
         const int count = model.pageCount();
         for (int p = qBound(1, from, count); p <= qBound(1, to, count); ++p)
             part.pages.push_back(model.pages[size_t(p - 1)]);
-        return exportPdf(part, path);
+        return exportPdf(part, path, metadata);
     };
     return printThroughDialog(model, model.pageCount(), [&](int) -> const PageModel & { return model; }, pdf, parent,
                               currentPage);
 }
 
-ExportResult printWithDialog(const PageStore &pages, QWidget *parent, int currentPage)
+ExportResult printWithDialog(const PageStore &pages, QWidget *parent, int currentPage,
+                             const PdfMetadataProvider &metadata)
 {
     const auto pdf = [&](const QString &path, int from, int to) {
         const int count = pages.pageCount();
-        return exportPdf(pages, path, from == 0 ? 1 : qBound(1, from, count), to == 0 ? count : qBound(1, to, count));
+        return exportPdf(pages, path, from == 0 ? 1 : qBound(1, from, count), to == 0 ? count : qBound(1, to, count),
+                         metadata);
     };
     return printThroughDialog(pages.document(), pages.pageCount(),
                               [&](int index) -> const PageModel & { return pages.withPage(index); }, pdf, parent,

@@ -18,10 +18,13 @@ ExportResult printPages(const PageStore &pages, QPrinter &printer, int fromPage 
 
 // Shows the print dialog; prints to the chosen printer or, when the user picks
 // printing to a file, writes the PDF with our own writer. With a current page
-// (1-based) the dialog also offers printing that page alone.
-ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr, int currentPage = 0);
+// (1-based) the dialog also offers printing that page alone. A PDF file gets
+// `metadata` (the report's stamp), whatever range of pages it holds.
+ExportResult printWithDialog(const PageModel &model, QWidget *parent = nullptr, int currentPage = 0,
+                             const PdfMetadataProvider &metadata = {});
 // The same over pages kept out of memory; a PDF file gets the pages as the
 // layout gave them, like a PDF written straight from the report.
-ExportResult printWithDialog(const PageStore &pages, QWidget *parent = nullptr, int currentPage = 0);
+ExportResult printWithDialog(const PageStore &pages, QWidget *parent = nullptr, int currentPage = 0,
+                             const PdfMetadataProvider &metadata = {});
 
 } // namespace engine

@@ -13,8 +13,10 @@
 
 #include "ReportDefinition.h"
 #include "TabelaRelatorio.h"
+#include "reports/carimbo/DigestoLinhas.h"
 
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace relatorios {
@@ -35,6 +37,14 @@ public:
     // The command-line options that give the last run's filter value again,
     // presets resolved (the stamp's record, verificar's rerun).
     virtual QStringList argumentos() const = 0;
+
+    // The name the command line and the stamp know the report by ("r13v7") and
+    // its title; a run without a name is not stamped in a window.
+    virtual QString nome() const { return {}; }
+    virtual QString titulo() const { return {}; }
+    // The stamp's second section, for a report that prints rows beside its main
+    // ones (R20's entries); made on the prepared run, which it must not outlive.
+    virtual std::unique_ptr<carimbo::SecaoSecundaria> secaoDoCarimbo() const { return nullptr; }
 
     // Ends the statements Prepara opened and lets their rows go; the next
     // Prepara opens them again.

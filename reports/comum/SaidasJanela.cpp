@@ -1,5 +1,6 @@
 #include "SaidasJanela.h"
 
+#include "CarimboDaExecucao.h"
 #include "ExecucaoRelatorio.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
@@ -30,6 +31,8 @@ std::optional<QStringList> PesquisaRelatorio(const QString &sql, bool multipla)
 void SaidasJanela::MostraRelatorio(relatorios::ExecucaoRelatorio &execucao, bool imprime)
 {
     const auto fecha = qScopeGuard([&execucao] { execucao.fecha(); });
+    // Before the pages are laid out: the stamp takes the rows as they pass.
+    const carimbo::CarimboDaExecucao carimbo(execucao);
     if (imprime)
         Imprime(execucao.definicao());
     else

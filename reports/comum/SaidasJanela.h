@@ -32,7 +32,8 @@ struct SaidasJanela {
     std::function<void(engine::Report &report)> Imprime;
 
     // The prepared run's report to the printer or the screen; its statements
-    // end however that ends.
+    // end however that ends. A PDF file written from either carries the run's
+    // stamp (CarimboDaExecucao.h).
     void MostraRelatorio(relatorios::ExecucaoRelatorio &execucao, bool imprime);
 };
 

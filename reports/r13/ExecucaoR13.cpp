@@ -51,6 +51,16 @@ std::vector<relatorios::TabelaRelatorio> ExecucaoR13::tabelas()
     return {{QStringLiteral("Relatorio"), &m_fonteRelatorio, ColunasR13(m_filtros)}};
 }
 
+QString ExecucaoR13::Nome(Versao versao)
+{
+    return versao == Versao::V7 ? QStringLiteral("r13v7") : QStringLiteral("r13v6");
+}
+
+QString ExecucaoR13::Titulo(Versao versao)
+{
+    return QStringLiteral("R13 - Mapeamento de Quartos Desossados (versão %1)").arg(versao == Versao::V7 ? 7 : 6);
+}
+
 QStringList ExecucaoR13::argumentos() const
 {
     return ArgumentosR13(m_versao, m_filtros);

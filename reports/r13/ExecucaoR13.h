@@ -47,7 +47,12 @@ public:
     // One table: the report's rows.
     std::vector<relatorios::TabelaRelatorio> tabelas() override;
     QStringList argumentos() const override;
+    QString nome() const override { return Nome(m_versao); }
+    QString titulo() const override { return Titulo(m_versao); }
     void fecha() override { m_fonteRelatorio.fecha(); }
+    // "r13v7", "R13 - Mapeamento de Quartos Desossados (versão 7)"
+    static QString Nome(Versao versao);
+    static QString Titulo(Versao versao);
 
     // Rebuilds key 1 of CLAUSULA_IN, filtrarOP and listaOPFiltro from the
     // lines of the OP memo.

@@ -1,6 +1,7 @@
 #include "ExecucaoR20.h"
 
 #include "ArgumentosR20.h"
+#include "EntradasCarimboR20.h"
 #include "InstrucoesR20.h"
 #include "RelatorioR20.h"
 #include "TabelaR20.h"
@@ -60,6 +61,11 @@ void InsereOrdemProducao(const QStringList &linhas)
 std::vector<relatorios::TabelaRelatorio> ExecucaoR20::tabelas()
 {
     return {{QStringLiteral("Relatorio"), &m_fonteRelatorio, ColunasR20()}};
+}
+
+std::unique_ptr<carimbo::SecaoSecundaria> ExecucaoR20::secaoDoCarimbo() const
+{
+    return EntradasDoCarimbo(*this);
 }
 
 QStringList ExecucaoR20::argumentos() const

@@ -52,6 +52,11 @@ public:
     // One table: the main rows, one per printed line.
     std::vector<relatorios::TabelaRelatorio> tabelas() override;
     QStringList argumentos() const override;
+    QString nome() const override { return Nome(); }
+    QString titulo() const override { return Titulo(); }
+    std::unique_ptr<carimbo::SecaoSecundaria> secaoDoCarimbo() const override;
+    static QString Nome() { return QStringLiteral("r20"); }
+    static QString Titulo() { return QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"); }
     void fecha() override { m_fonteRelatorio.fecha(); }
 
     engine::Report ppRelatorio;

@@ -1,6 +1,7 @@
 // Oracle statements in, Oracle's results out: the dialect adapter, the session
 // and the host routines of the embedded database.
 
+#include "Passwords.h"
 #include "EmbeddedDatabase.h"
 #include "TestSupport.h"
 #include "TextOrder.h"
@@ -115,6 +116,8 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         {"SELECT 1 + 2 || 'x' FROM DUAL", "3x"},
         {"SELECT 'op ' || (1 + 2) || '-' || CASE WHEN 1 = 1 THEN 'sim' END FROM DUAL", "op 3-sim"},
         {"SELECT SUBSTR('(' || 12 || ') ' || 'LINHA', 1, 6) FROM DUAL", "(12) L"},
+        {"SELECT 'Dianteiro ' || -12 || ' Ação ' || 2.50 || '' || NULL FROM DUAL", "Dianteiro -12 Ação 2.5"},
+        {"SELECT LENGTH('ção' || 'x') FROM DUAL", "4"},
         // NVL, NVL2, DECODE
         {"SELECT NVL(NULL, 'x') FROM DUAL", "x"},
         {"SELECT NVL2(1, 'a', 'b') FROM DUAL", "a"},
@@ -384,6 +387,17 @@ TEST(TextOrder, BaseLettersFirstThenAccentsThenCase)
         EXPECT_GT(db::compareLinguistic(ascending[i + 1], ascending[i]), 0);
     }
     EXPECT_EQ(db::compareLinguistic("Ação", "Ação"), 0);
+    // a long shared head changes nothing: the order is decided where the texts part
+    for (const char *head : {"LINHA 2 - ", "Carcaça ", "x\xE0ab"}) {
+        for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
+            const QByteArray a = QByteArray(head) + ascending[i], b = QByteArray(head) + ascending[i + 1];
+            SCOPED_TRACE((a + " < " + b).toStdString());
+            EXPECT_LT(db::compareLinguistic(a, b), 0);
+            EXPECT_GT(db::compareLinguistic(b, a), 0);
+        }
+    }
+    EXPECT_EQ(db::compareLinguistic("LINHA 2 - Á", "LINHA 2 - Á"), 0);
+    EXPECT_LT(db::compareLinguistic("LINHA 2", "LINHA 2 - a"), 0);
     // a malformed byte stands for itself instead of reading past the end
     EXPECT_NE(db::compareLinguistic(QByteArrayView("a\xC3", 2), QByteArrayView("a", 1)), 0);
 }
@@ -849,3 +863,18 @@ TEST(Translator, RewritesOnlyWhatSqliteLacks)
 }
 
 } // namespace
+
+TEST(Passwords, StoredHashesArePbkdf2Sha256)
+{
+    // the published PBKDF2-HMAC-SHA256 vector (P "passwd", S "salt", one iteration):
+    // hashes stored by any earlier version keep logging in
+    const QString stored = QStringLiteral("pbkdf2-sha256$1$%1$55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc")
+                               .arg(QString::fromLatin1(QByteArray("salt").toHex()));
+    EXPECT_TRUE(db::verifyPassword(QStringLiteral("passwd"), stored));
+    EXPECT_FALSE(db::verifyPassword(QStringLiteral("passwe"), stored));
+    const QString mine = db::hashPassword(QStringLiteral("senha çã"));
+    EXPECT_TRUE(mine.startsWith(QLatin1String("pbkdf2-sha256$")));
+    EXPECT_TRUE(db::verifyPassword(QStringLiteral("senha çã"), mine));
+    EXPECT_FALSE(db::verifyPassword(QStringLiteral("senha ca"), mine));
+    EXPECT_NE(db::hashPassword(QStringLiteral("senha çã")), mine); // a fresh salt each time
+}

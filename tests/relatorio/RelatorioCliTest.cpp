@@ -17,9 +17,11 @@
 #include "U_RMapeamentoDesossaV6.h"
 #include "U_RMapeamentoDesossaV7.h"
 #include "U_RRastreabilidadeSinteseDesossaV7.h"
+#include "U_Preview7.h"
 #include "Verificacao.h"
 #include "data/RotinasBanco.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -35,6 +37,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTimer>
+#include <QToolButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -135,6 +141,23 @@ QJsonArray celulasXlsx(const QString &xlsx)
     EXPECT_TRUE(leitor.waitForFinished(60000));
     EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(leitor.readAllStandardOutput()).array();
+}
+
+// A copy of `pdf` as `copia` with one byte of the first page's content stream
+// flipped (the first stream after "/Contents N 0 R" names it).
+void MudaUmByteDaPagina(const QString &pdf, const QString &copia)
+{
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray b = f.readAll();
+    const QRegularExpressionMatch m = QRegularExpression("/Contents (\\d+) 0 R").match(QString::fromLatin1(b));
+    ASSERT_TRUE(m.hasMatch());
+    const qsizetype obj = b.indexOf("\n" + m.captured(1).toLatin1() + " 0 obj\n");
+    const qsizetype dados = b.indexOf(">>\nstream\n", obj) + 10;
+    b[dados + 20] = char(b[dados + 20] ^ 1);
+    QFile g(copia);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(b);
 }
 
 // One case: the window's controls and the same filters as arguments.
@@ -719,14 +742,8 @@ TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
         g.write(bytes);
         return g.fileName();
     };
-    // The first page's content stream: the first stream after "/Contents N 0 R" names it.
-    const QString paginaMudada = copia("pagina.pdf", [](QByteArray &b) {
-        const QRegularExpressionMatch m = QRegularExpression("/Contents (\\d+) 0 R").match(QString::fromLatin1(b));
-        ASSERT_TRUE(m.hasMatch());
-        const qsizetype obj = b.indexOf("\n" + m.captured(1).toLatin1() + " 0 obj\n");
-        const qsizetype dados = b.indexOf(">>\nstream\n", obj) + 10;
-        b[dados + 20] = char(b[dados + 20] ^ 1);
-    });
+    const QString paginaMudada = pasta.filePath("pagina.pdf");
+    MudaUmByteDaPagina(pdf, paginaMudada);
     // A weight edited in the sheet (50.5 is stored as it prints).
     const QString celulaMudada = pasta.filePath("celula.xlsx");
     QProcess python;
@@ -788,6 +805,78 @@ TEST_F(RelatorioCli, VerificarDizMesmasLinhasOuQuaisMudaram)
 
     QFile::remove(csv + ".carimbo");
     EXPECT_EQ(verifica(csv).first, 2);
+}
+
+// Runs `visualiza` (a filter window's Visualizar, whose preview opens modal)
+// and prints the preview's pages to the PDF file `pdf` through its print dialog.
+void ImprimeEmArquivoPelaVisualizacao(const std::function<void()> &visualiza, const QString &pdf)
+{
+    // The preview opens modal, then its print dialog: each step waits for the
+    // window before it and is posted, so that no step runs inside another's loop.
+    // The timers go with `contexto`, none left for a later test.
+    QObject contexto;
+    bool impresso = false;
+    std::function<void()> passo = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialogo = qobject_cast<QPrintDialog *>(modal)) {
+            auto *impressoras = dialogo->findChild<QComboBox *>("printers");
+            auto *nome = dialogo->findChild<QLineEdit *>("filename");
+            if (!impressoras || !nome) {
+                ADD_FAILURE() << "diálogo de impressão sem a impressão em arquivo";
+                dialogo->reject();
+                return;
+            }
+            impressoras->setCurrentIndex(impressoras->count() - 1); // printing to a file
+            nome->setText(pdf);
+            impresso = true;
+            QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
+        } else if (auto *previa = qobject_cast<TCF_Preview7 *>(modal); previa && previa->Executed) {
+            if (impresso) {
+                QMetaObject::invokeMethod(previa, "close", Qt::QueuedConnection);
+                return;
+            }
+            QMetaObject::invokeMethod(previa->B_Imprime, "click", Qt::QueuedConnection);
+        }
+        QTimer::singleShot(50, &contexto, passo);
+    };
+    QTimer::singleShot(50, &contexto, passo);
+    QTimer::singleShot(60000, &contexto, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    visualiza();
+}
+
+// A PDF printed to a file from the window's preview carries the run's stamp:
+// verificar takes it as it takes the command line's.
+TEST_F(RelatorioCli, PdfGravadoPelaVisualizacaoTemCarimbo)
+{
+    const QString pdf = pasta.filePath("previa.pdf");
+    TF_RMapeamentoDesossaV7 janela; // its own Visualiza: the preview window
+    janela.show();
+    janela.cbFiltrarDataAbate->click();
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    QProcess info;
+    info.start("pdfinfo", {"-meta", pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString meta = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(meta.contains("<carimbo:relatorio>r13v7</carimbo:relatorio>")) << meta.toStdString();
+    EXPECT_TRUE(meta.contains("relatorios_desossa")) << meta.toStdString();
+    EXPECT_FALSE(meta.contains(Banco::senhaUsuario())) << meta.toStdString();
+
+    const QString paginaMudada = pasta.filePath("pagina.pdf");
+    MudaUmByteDaPagina(pdf, paginaMudada);
+    const auto [status, texto] = verifica(pdf);
+    EXPECT_EQ(status, 0) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("mesmas linhas (6)")) << texto.toStdString();
+    EXPECT_EQ(verifica(paginaMudada).first, 2);
+    banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = 51.5 WHERE PESO = 50.5");
+    const auto [statusMudado, textoMudado] = verifica(pdf);
+    banco->executa("UPDATE VELTO_PEC__PESAGEM_DESOSSA SET PESO = 50.5 WHERE PESO = 51.5");
+    EXPECT_EQ(statusMudado, 1) << textoMudado.toStdString();
+    EXPECT_TRUE(textoMudado.contains("alterada")) << textoMudado.toStdString();
 }
 
 // On a full disk the program says so in its own words, and nothing else: the
@@ -904,6 +993,32 @@ TEST_F(RelatorioCliR20, MesmosFiltrosPelaJanelaEPelosArgumentos)
         std::unique_ptr<relatorios::ExecucaoRelatorio> execucao = tipo->Prepara(args);
         EXPECT_EQ(dump(execucao->definicao()), pelaJanela);
     }
+}
+
+// R20 printed to a file from its window's preview: the stamp covers the entries too.
+TEST_F(RelatorioCliR20, PdfGravadoPelaVisualizacaoCobreAsEntradas)
+{
+    const QString pdf = pasta.filePath("previa.pdf");
+    TF_RRastreabilidadeSinteseDesossaV7 janela;
+    janela.show();
+    janela.dtDataInicio->setDate(QDate(2026, 3, 10));
+    janela.dtDataFim->setDate(QDate(2026, 3, 10));
+    janela.dblLinhaProducao->setCurrentIndex(janela.dblLinhaProducao->findData(1.0));
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    const QString cli = pasta.filePath("R20.pdf");
+    ASSERT_EQ(roda({"r20", "--linha", "1", "--producao", "10/03/2026", "--saida", cli}).status, 0);
+    const auto [status, diz] = verifica(pdf);
+    EXPECT_EQ(status, 0) << diz.toStdString();
+    EXPECT_TRUE(diz.contains("e mesmas entradas")) << diz.toStdString();
+    EXPECT_EQ(diz, verifica(cli).second);
+
+    banco->executa("UPDATE VELTO_PCP__ORDEM_PRODUCAO SET NUMERO_CERTIFICADO = 'CSN 9' WHERE NUMERO_CERTIFICADO = 'CSN 1'");
+    const auto [statusMudado, dizMudado] = verifica(pdf);
+    banco->executa("UPDATE VELTO_PCP__ORDEM_PRODUCAO SET NUMERO_CERTIFICADO = 'CSN 1' WHERE NUMERO_CERTIFICADO = 'CSN 9'");
+    EXPECT_EQ(statusMudado, 1);
+    EXPECT_TRUE(dizMudado.contains("entradas diferentes")) << dizMudado.toStdString();
 }
 
 // A day of production: pages, spreadsheet and CSV with the rows and the weight the run has.

@@ -1,6 +1,7 @@
 #include "Conexao.h"
 
 #include "Argumentos.h"
+#include "Carimbo.h"
 #include "DemoConfig.h"
 #include "data/Global_Library.h"
 #include "data/DonoGlobalLibrary.h"
@@ -84,9 +85,7 @@ Origem Conecta(const QString &arquivoConfig)
     c.empresaPadrao = QString::number(config.company, 'f', 0);
     CriaGlobalLibrary();
     AbreConexaoPrincipal(c);
-    // An embedded database by its file's name; a server by its name.
-    const QFileInfo arquivo(config.database);
-    return {config.user, arquivo.isAbsolute() ? arquivo.fileName() : config.database};
+    return {config.user, carimbo::BancoDoCarimbo(config.database)};
 }
 
 } // namespace cli

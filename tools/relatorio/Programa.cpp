@@ -124,7 +124,7 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
     int linhas = 0;
     int paginas = 0;
     const Continua continua = [] { Andamento::confere(); };
-    const std::unique_ptr<SecaoSecundaria> secaoDoTipo = tipo->secao ? tipo->secao(*relatorio) : nullptr;
+    const std::unique_ptr<SecaoSecundaria> secaoDoTipo = relatorio->secaoDoCarimbo();
     SecaoSecundaria *secao = secaoDoTipo.get();
     // The rows' count and digests are known once the rows have passed.
     auto registraDigestos = [&](FonteComDigesto &digesto) {
@@ -138,27 +138,23 @@ int executa(const QStringList &args, std::FILE *erro, bool terminal)
         engine::RowSource *fonte = definicao.source;
         // Both page formats carry the rows, and the second section: the PDF as
         // embedded files, the PNG in its first page.
-        LinhasCompactadas copia(saida.rascunho(QStringLiteral("linhas.tsv.z")), saida.destino());
+        const std::unique_ptr<LinhasCompactadas> copia = CopiaDasLinhas(saida, QStringLiteral("linhas.tsv.z"));
         FonteComDigesto digesto(*fonte, principal.colunas, [&copia](const QByteArray &linha) {
-            copia.acrescenta(linha);
+            copia->acrescenta(linha);
         });
-        std::optional<LinhasCompactadas> copiaSecao;
+        std::unique_ptr<LinhasCompactadas> copiaSecao;
         if (secao) {
-            copiaSecao.emplace(saida.rascunho(QStringLiteral("entradas.tsv.z")), saida.destino());
+            copiaSecao = CopiaDasLinhas(saida, QStringLiteral("entradas.tsv.z"));
             digesto.comSecao(*secao, [&copiaSecao](const QByteArray &linha) { copiaSecao->acrescenta(linha); });
         }
         auto metadados = [&] {
             registraDigestos(digesto);
-            copia.conclui();
+            copia->conclui();
             engine::DocumentMetadata m = carimbo.metadados();
-            m.attachments.push_back({QString::fromLatin1(kAnexoLinhas), QStringLiteral("text/tab-separated-values"),
-                                     QStringLiteral("As linhas do relatório na forma canônica do carimbo"),
-                                     saida.rascunho(QStringLiteral("linhas.tsv.z"))});
+            m.attachments.push_back(carimbo::AnexoLinhas(saida.rascunho(QStringLiteral("linhas.tsv.z"))));
             if (copiaSecao) {
                 copiaSecao->conclui();
-                m.attachments.push_back({QString::fromLatin1(kAnexoEntradas), QStringLiteral("text/tab-separated-values"),
-                                         QStringLiteral("As entradas do relatório na forma canônica do carimbo"),
-                                         saida.rascunho(QStringLiteral("entradas.tsv.z"))});
+                m.attachments.push_back(carimbo::AnexoEntradas(saida.rascunho(QStringLiteral("entradas.tsv.z"))));
             }
             return m;
         };

@@ -41,9 +41,8 @@ std::vector<Opcao> opcoesR13(r13::Versao versao)
 TipoRelatorio tipoR13(r13::Versao versao)
 {
     TipoRelatorio t;
-    const bool v7 = versao == r13::Versao::V7;
-    t.nome = v7 ? QStringLiteral("r13v7") : QStringLiteral("r13v6");
-    t.titulo = QStringLiteral("R13 - Mapeamento de Quartos Desossados (versão %1)").arg(v7 ? 7 : 6);
+    t.nome = r13::ExecucaoR13::Nome(versao);
+    t.titulo = r13::ExecucaoR13::Titulo(versao);
     t.opcoes = opcoesR13(versao);
     t.confere = [versao](const Argumentos &a) {
         PresetsR13 p;

@@ -6,7 +6,6 @@
 #include "Relatorios.h"
 #include "data/Global_Library.h"
 #include "data/RotinasBanco.h"
-#include "reports/comum/FonteDataSet.h"
 
 namespace cli {
 
@@ -33,71 +32,6 @@ std::vector<Opcao> opcoesR20()
         {"--observacao", "TEXTO", "Observação impressa no fim do relatório", "--observacao \"Conferido\""},
     };
 }
-
-// The stamp's second section: the raw-material entries each OP section prints
-// (the sub-report the filters choose), read with a statement of its own so that
-// the table formats, which lay nothing out, cover them too. A section opens
-// where the OP changes, with that row's OP and production date, as the OP group does.
-class EntradasR20 : public SecaoSecundaria {
-public:
-    explicit EntradasR20(const r20::ExecucaoR20 &execucao)
-        : m_execucao(execucao), m_consulta(ConexaoPrincipal()), m_fonte(m_consulta.dataSet())
-    {
-        m_execucao.PreparaEntradasImpressas(m_consulta);
-        m_colunas = {{QStringLiteral("Seção O.P."), QStringLiteral("SECAO_OP"), TipoColuna::Inteiro},
-                     {QStringLiteral("Seção Data Produção"), QStringLiteral("SECAO_DATA_PRODUCAO"), TipoColuna::Data},
-                     {QStringLiteral("Entradas"), QStringLiteral("DESCRICAO"), TipoColuna::Texto}};
-        if (m_execucao.filtros().agruparPorHabilitacao) {
-            m_colunas.push_back({QStringLiteral("Rastreabilidade"), QStringLiteral("RASTREABILIDADE"), TipoColuna::Texto});
-            m_colunas.push_back({QStringLiteral("Habilitação"), QStringLiteral("HABILITACAO"), TipoColuna::Texto});
-        } else {
-            m_colunas.push_back({QStringLiteral("O.P."), QStringLiteral("OP"), TipoColuna::Inteiro});
-            m_colunas.push_back({QStringLiteral("Rastreabilidade"), QStringLiteral("RASTREABILIDADE"), TipoColuna::Texto});
-            m_colunas.push_back({QStringLiteral("Certificado"), QStringLiteral("CERTIFICADO_SANITARIO"), TipoColuna::Texto});
-        }
-        m_colunas.push_back({QStringLiteral("Data Abate"), QStringLiteral("DATA_ABATE"), TipoColuna::Data});
-        m_colunas.push_back({QStringLiteral("Embalagem"), QStringLiteral("DATA_PRODUCAO"), TipoColuna::Data});
-        m_colunas.push_back({QStringLiteral("Peças"), QStringLiteral("TOTAL"), TipoColuna::Peso});
-        m_colunas.push_back({QStringLiteral("Peso"), QStringLiteral("PESO"), TipoColuna::Peso});
-        m_colunas.push_back({QStringLiteral("SIF"), QStringLiteral("SIF"), TipoColuna::Texto});
-    }
-
-    std::vector<ColunaTabela> colunas() const override { return m_colunas; }
-
-    void abre(const engine::RowSource &principal, int linha, const Toma &toma) override
-    {
-        const QVariant op = principal.value(linha, principal.fieldIndex(QStringLiteral("OP")));
-        if (linha > 0 && op == m_op)
-            return;
-        m_op = op;
-        const QVariant data = principal.value(linha, principal.fieldIndex(QStringLiteral("DATA_PRODUCAO")));
-        m_execucao.AbreEntradas(m_consulta, op.toDouble(), data.toDate());
-        std::vector<int> campos;
-        for (size_t c = 2; c < m_colunas.size(); ++c)
-            campos.push_back(m_fonte.fieldIndex(m_colunas[c].campo));
-        QByteArray l;
-        for (int r = 0; m_fonte.fetch(r); ++r) {
-            l.clear();
-            AcrescentaCanonico(l, op, m_colunas[0].tipo);
-            l += '\t';
-            AcrescentaCanonico(l, data, m_colunas[1].tipo);
-            for (size_t c = 2; c < m_colunas.size(); ++c) {
-                l += '\t';
-                if (campos[c - 2] >= 0)
-                    AcrescentaCanonico(l, m_fonte.value(r, campos[c - 2]), m_colunas[c].tipo);
-            }
-            l += '\n';
-            toma(l);
-        }
-    }
-
-private:
-    const r20::ExecucaoR20 &m_execucao;
-    data::Query m_consulta;
-    relatorios::FonteDataSet m_fonte;
-    std::vector<ColunaTabela> m_colunas;
-    QVariant m_op;
-};
 
 bool todas(const QString &valor) { return valor.trimmed().compare(QLatin1String("todas"), Qt::CaseInsensitive) == 0; }
 
@@ -163,8 +97,8 @@ void DescricoesR20(r20::FiltrosR20 &f)
 TipoRelatorio RelatorioR20()
 {
     TipoRelatorio t;
-    t.nome = QStringLiteral("r20");
-    t.titulo = QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)");
+    t.nome = r20::ExecucaoR20::Nome();
+    t.titulo = r20::ExecucaoR20::Titulo();
     t.opcoes = opcoesR20();
     t.confere = [](const Argumentos &a) { FiltrosR20DosArgumentos(a, QDate::currentDate()); };
     t.Prepara = [](const Argumentos &a) -> std::unique_ptr<relatorios::ExecucaoRelatorio> {
@@ -173,9 +107,6 @@ TipoRelatorio RelatorioR20()
         auto execucao = std::make_unique<r20::ExecucaoR20>();
         execucao->Prepara(f);
         return execucao;
-    };
-    t.secao = [](relatorios::ExecucaoRelatorio &execucao) -> std::unique_ptr<SecaoSecundaria> {
-        return std::make_unique<EntradasR20>(dynamic_cast<const r20::ExecucaoR20 &>(execucao));
     };
     return t;
 }

@@ -30,9 +30,6 @@ struct TipoRelatorio {
     // On the open main connection: the window's presets for what was left out,
     // the lookups, and the run prepared (ExecucaoRelatorio::Prepara).
     std::function<std::unique_ptr<relatorios::ExecucaoRelatorio>(const Argumentos &)> Prepara;
-    // The stamp's second section, for a report that prints rows beside its main
-    // ones (made from the prepared run); empty for the others.
-    std::function<std::unique_ptr<SecaoSecundaria>(relatorios::ExecucaoRelatorio &)> secao;
     // What the prepared run must tell the user on stderr (an incomplete result);
     // empty for the others.
     std::function<QStringList(relatorios::ExecucaoRelatorio &)> avisos;

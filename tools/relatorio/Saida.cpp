@@ -515,4 +515,23 @@ int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas
     return r;
 }
 
+void GravaCarimbo(const carimbo::Carimbo &carimbo, ArquivoSaida &saida)
+{
+    const QString final = saida.destino() + QStringLiteral(".carimbo");
+    QFile f(saida.temporario(final));
+    const QByteArray texto = carimbo.texto();
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.flush())
+        throw FalhaDeGravacao(final, f.errorString());
+}
+
+std::unique_ptr<carimbo::LinhasCompactadas> CopiaDasLinhas(ArquivoSaida &saida, const QString &nome)
+{
+    const QString destino = saida.destino();
+    return std::make_unique<carimbo::LinhasCompactadas>(saida.rascunho(nome), [destino](const QString &detalhe) {
+        if (detalhe.isEmpty())
+            throw ErroSaida(QStringLiteral("não foi possível compactar as linhas"));
+        throw FalhaDeGravacao(destino, detalhe);
+    });
+}
+
 } // namespace cli

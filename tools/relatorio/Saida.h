@@ -4,7 +4,10 @@
 // beside its destination and renamed over it only when complete, so a failed or
 // interrupted run leaves the previous file as it was.
 
+#include "Carimbo.h"
+#include "DigestoLinhas.h"
 #include "DocumentMetadata.h"
+#include "LinhasCompactadas.h"
 #include "Layout.h"
 #include "PageModel.h"
 #include "ReportDefinition.h"
@@ -40,6 +43,19 @@ bool FormatoDePaginas(Formato formato);
 using relatorios::ColunaTabela;
 using relatorios::TabelaRelatorio;
 using relatorios::TipoColuna;
+
+// The stamp is shared with the module's windows.
+using carimbo::AcrescentaCanonico;
+using carimbo::CabecalhoCanonico;
+using carimbo::Carimbo;
+using carimbo::FonteComDigesto;
+using carimbo::JuntaArgumentos;
+using carimbo::kAnexoEntradas;
+using carimbo::kAnexoLinhas;
+using carimbo::LinhasCompactadas;
+using carimbo::SecaoSecundaria;
+using carimbo::SeparaArgumentos;
+using carimbo::TextoCanonico;
 
 // The destination of one run. Created before any work, so that an unwritable
 // folder is found at once; commit() renames the finished files over their
@@ -104,6 +120,13 @@ int GravaXlsx(const std::vector<TabelaRelatorio> &tabelas, ArquivoSaida &saida, 
 // `primeiraLinha`, when given, asked for after the rows and written before the titles.
 int GravaCsv(engine::RowSource &linhas, const std::vector<ColunaTabela> &colunas, ArquivoSaida &saida,
              const Continua &continua, const std::function<QString()> &primeiraLinha = {});
+
+// ARQUIVO.carimbo beside the destination, renamed with it.
+void GravaCarimbo(const Carimbo &carimbo, ArquivoSaida &saida);
+
+// The rows kept for the stamp in the temporary folder, as `nome`; failures are
+// the output's (ErroSaida naming the destination).
+std::unique_ptr<LinhasCompactadas> CopiaDasLinhas(ArquivoSaida &saida, const QString &nome);
 
 // One CSV line without its end: cells quoted where they hold ";", quotes or line breaks.
 QByteArray LinhaCsv(const QStringList &celulas);

@@ -303,7 +303,7 @@ int verifica(const QStringList &args, std::FILE *saida)
             canonicas << l.chopped(1);
     });
     const std::unique_ptr<SecaoSecundaria> secaoDoTipo =
-        carimbo.entradasSha256.isEmpty() || !tipo->secao ? nullptr : tipo->secao(*relatorio);
+        carimbo.entradasSha256.isEmpty() ? nullptr : relatorio->secaoDoCarimbo();
     SecaoSecundaria *secao = secaoDoTipo.get();
     if (secao)
         digesto.comSecao(*secao, [&](const QByteArray &l) { entradas << l.chopped(1); });

@@ -9,15 +9,18 @@
 //   written as \\ \t \n \r; the SHA-256 of all of it in lower-case hex.
 
 #include "RowSourceDecorator.h"
-#include "Saida.h"
+#include "Sha256.h"
+#include "reports/comum/TabelaRelatorio.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 
 #include <functional>
 #include <vector>
 
-namespace cli {
+namespace carimbo {
+
+using relatorios::ColunaTabela;
+using relatorios::TipoColuna;
 
 // One value in the canonical form, alone or added to a line.
 QString TextoCanonico(const QVariant &valor, TipoColuna tipo);
@@ -57,7 +60,7 @@ public:
     // Digests `secao` too, before the first row is fetched; `linha` gets its
     // canonical lines (its header first). Its digest and count after conclui().
     void comSecao(SecaoSecundaria &secao, Linha linha = {});
-    QByteArray digestoSecao() { return m_secao ? m_hashSecao.result().toHex() : QByteArray(); }
+    QByteArray digestoSecao() { return m_secao ? m_hashSecao.hex() : QByteArray(); }
     qint64 linhasSecao() const { return m_linhasSecao; }
 
 private:
@@ -66,13 +69,13 @@ private:
     std::vector<ColunaTabela> m_colunas;
     std::vector<int> m_campos;
     Linha m_linha;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    engine::Sha256 m_hash;
     int m_proxima = 0;
     QByteArray m_linhaAtual; // kept: one allocation for every row
     SecaoSecundaria *m_secao = nullptr;
     Linha m_linhaSecao;
-    QCryptographicHash m_hashSecao{QCryptographicHash::Sha256};
+    engine::Sha256 m_hashSecao;
     qint64 m_linhasSecao = 0;
 };
 
-} // namespace cli
+} // namespace carimbo

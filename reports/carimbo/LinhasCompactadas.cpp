@@ -1,18 +1,17 @@
 #include "LinhasCompactadas.h"
 
-#include "Saida.h"
+#include <stdexcept>
 
-namespace cli {
+namespace carimbo {
 
-LinhasCompactadas::LinhasCompactadas(const QString &arquivo, const QString &destino)
-    : m_arquivo(arquivo), m_destino(destino.isEmpty() ? arquivo : destino)
+LinhasCompactadas::LinhasCompactadas(const QString &arquivo, Falha falha) : m_arquivo(arquivo), m_falha(std::move(falha))
 {
     if (!m_arquivo.open(QIODevice::WriteOnly))
-        throw FalhaDeGravacao(m_destino, m_arquivo.errorString());
+        falha(m_arquivo.errorString());
     // The fastest level: the rows of a month compress well enough, and the
     // pages must not wait for them.
     if (deflateInit(&m_z, 1) != Z_OK)
-        throw ErroSaida(QStringLiteral("não foi possível compactar as linhas"));
+        falha(QString());
     m_aberto = true;
 }
 
@@ -22,6 +21,14 @@ LinhasCompactadas::~LinhasCompactadas()
         deflateEnd(&m_z);
 }
 
+void LinhasCompactadas::falha(const QString &detalhe)
+{
+    if (m_falha)
+        m_falha(detalhe);
+    throw std::runtime_error(detalhe.isEmpty() ? "não foi possível compactar as linhas"
+                                               : QStringLiteral("as linhas do carimbo: %1").arg(detalhe).toStdString());
+}
+
 void LinhasCompactadas::escreve(int modo)
 {
     char saida[1 << 16];
@@ -29,10 +36,10 @@ void LinhasCompactadas::escreve(int modo)
         m_z.next_out = reinterpret_cast<Bytef *>(saida);
         m_z.avail_out = sizeof saida;
         if (deflate(&m_z, modo) == Z_STREAM_ERROR)
-            throw ErroSaida(QStringLiteral("não foi possível compactar as linhas"));
+            falha(QString());
         const qint64 n = qint64(sizeof saida - m_z.avail_out);
         if (n > 0 && m_arquivo.write(saida, n) != n)
-            throw FalhaDeGravacao(m_destino, m_arquivo.errorString());
+            falha(m_arquivo.errorString());
     } while (m_z.avail_out == 0);
 }
 
@@ -45,12 +52,14 @@ void LinhasCompactadas::acrescenta(const QByteArray &linha)
 
 void LinhasCompactadas::conclui()
 {
+    if (!m_arquivo.isOpen())
+        return; // concluded already: a second file saved from the same run
     m_z.next_in = nullptr;
     m_z.avail_in = 0;
     escreve(Z_FINISH);
     if (!m_arquivo.flush())
-        throw FalhaDeGravacao(m_destino, m_arquivo.errorString());
+        falha(m_arquivo.errorString());
     m_arquivo.close();
 }
 
-} // namespace cli
+} // namespace carimbo

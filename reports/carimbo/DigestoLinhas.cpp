@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace cli {
+namespace carimbo {
 
 namespace {
 
@@ -44,8 +44,11 @@ void AcrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
 {
     if (valor.isNull())
         return;
+    // Only number columns read the value as a number: for a text that is a parse
+    // of every cell, and the dearest step of the line.
     bool numero = false;
-    const double n = valor.toDouble(&numero);
+    const bool ehNumero = tipo == TipoColuna::Inteiro || tipo == TipoColuna::Peso;
+    const double n = ehNumero ? valor.toDouble(&numero) : 0.0;
     switch (tipo) {
     case TipoColuna::Texto:
         escapado(out, valor.toString());
@@ -105,7 +108,7 @@ FonteComDigesto::FonteComDigesto(engine::RowSource &fonte, const std::vector<Col
 
 void FonteComDigesto::toma(const QByteArray &linha)
 {
-    m_hash.addData(linha);
+    m_hash.add(linha);
     if (m_linha)
         m_linha(linha);
 }
@@ -127,7 +130,7 @@ bool FonteComDigesto::fetch(int row)
     toma(m_linhaAtual);
     if (m_secao) {
         m_secao->abre(source(), row, [this](const QByteArray &l) {
-            m_hashSecao.addData(l);
+            m_hashSecao.add(l);
             ++m_linhasSecao;
             if (m_linhaSecao)
                 m_linhaSecao(l);
@@ -142,7 +145,7 @@ void FonteComDigesto::comSecao(SecaoSecundaria &secao, Linha linha)
     m_secao = &secao;
     m_linhaSecao = std::move(linha);
     const QByteArray cabecalho = CabecalhoCanonico(secao.colunas());
-    m_hashSecao.addData(cabecalho);
+    m_hashSecao.add(cabecalho);
     if (m_linhaSecao)
         m_linhaSecao(cabecalho);
 }
@@ -151,7 +154,7 @@ QByteArray FonteComDigesto::conclui()
 {
     while (fetch(m_proxima))
         source().release(m_proxima);
-    return m_hash.result().toHex();
+    return m_hash.hex();
 }
 
-} // namespace cli
+} // namespace carimbo

@@ -1,10 +1,9 @@
 #include "Carimbo.h"
 
-#include "Saida.h"
-
 #include <QFile>
+#include <QFileInfo>
 
-namespace cli {
+namespace carimbo {
 
 std::vector<std::pair<QString, QString>> Carimbo::campos() const
 {
@@ -112,13 +111,22 @@ QString Carimbo::linhaComentario() const
     return QStringLiteral("# carimbo: ") + partes.join(QStringLiteral("; "));
 }
 
-void GravaCarimbo(const Carimbo &carimbo, ArquivoSaida &saida)
+engine::Attachment AnexoLinhas(const QString &caminhoZlib)
 {
-    const QString final = saida.destino() + QStringLiteral(".carimbo");
-    QFile f(saida.temporario(final));
-    const QByteArray texto = carimbo.texto();
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.flush())
-        throw FalhaDeGravacao(final, f.errorString());
+    return {QString::fromLatin1(kAnexoLinhas), QStringLiteral("text/tab-separated-values"),
+            QStringLiteral("As linhas do relatório na forma canônica do carimbo"), caminhoZlib};
+}
+
+engine::Attachment AnexoEntradas(const QString &caminhoZlib)
+{
+    return {QString::fromLatin1(kAnexoEntradas), QStringLiteral("text/tab-separated-values"),
+            QStringLiteral("As entradas do relatório na forma canônica do carimbo"), caminhoZlib};
+}
+
+QString BancoDoCarimbo(const QString &database)
+{
+    const QFileInfo arquivo(database);
+    return arquivo.isAbsolute() ? arquivo.fileName() : database;
 }
 
 QString JuntaArgumentos(const QStringList &args)
@@ -164,4 +172,4 @@ QStringList SeparaArgumentos(const QString &texto)
     return r;
 }
 
-} // namespace cli
+} // namespace carimbo

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-namespace cli {
+namespace carimbo {
 
 struct Carimbo {
     QString relatorio; // as typed: "r13v7"
     QString titulo;
-    QString programa;  // "desossa_relatorio 7.0"
+    QString programa;  // "desossa_relatorio 7.0", or the module from a window
     // The filter value as options that give it again ("--linha 2 --abate todas ...").
     QString filtros;
     QString usuario;
@@ -46,10 +46,6 @@ struct Carimbo {
     QString linhaComentario() const;
 };
 
-class ArquivoSaida;
-// ARQUIVO.carimbo beside the destination, renamed with it.
-void GravaCarimbo(const Carimbo &carimbo, ArquivoSaida &saida);
-
 // Options and their values, quoted where a value holds a blank or a quote.
 QString JuntaArgumentos(const QStringList &args);
 // The inverse of JuntaArgumentos.
@@ -60,7 +56,16 @@ QStringList SeparaArgumentos(const QString &texto);
 inline constexpr const char *kAnexoLinhas = "linhas.tsv";
 inline constexpr const char *kAnexoEntradas = "entradas.tsv";
 
+// The embedded file of the rows (kAnexoLinhas) or of the second section
+// (kAnexoEntradas), its zlib data in `caminhoZlib`.
+engine::Attachment AnexoLinhas(const QString &caminhoZlib);
+engine::Attachment AnexoEntradas(const QString &caminhoZlib);
+
+// The stamp's `banco` for a connection's database: an embedded database by its
+// file's name (never its folder), a server by its name.
+QString BancoDoCarimbo(const QString &database);
+
 // The XMP namespace of the stamp's fields.
 inline constexpr const char *kNamespaceCarimbo = "urn:desossa-relatorios:carimbo:1";
 
-} // namespace cli
+} // namespace carimbo

@@ -7,29 +7,35 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 #include <zlib.h>
 
-namespace cli {
+namespace carimbo {
 
 class LinhasCompactadas {
 public:
-    // Failures name `destino`, the output the rows go with (the file itself when empty).
-    explicit LinhasCompactadas(const QString &arquivo, const QString &destino = {}); // throws ErroSaida
+    // Called with the file system's words when the file cannot be written, or
+    // with none when zlib fails; it throws the caller's own error. Without it,
+    // std::runtime_error.
+    using Falha = std::function<void(const QString &detalhe)>;
+    explicit LinhasCompactadas(const QString &arquivo, Falha falha = {});
     ~LinhasCompactadas();
     LinhasCompactadas(const LinhasCompactadas &) = delete;
     LinhasCompactadas &operator=(const LinhasCompactadas &) = delete;
 
     void acrescenta(const QByteArray &linha);
-    // Ends the stream; the file holds zlib data.
+    // Ends the stream; the file holds zlib data. Again: nothing.
     void conclui();
 
 private:
     void escreve(int modo);
+    [[noreturn]] void falha(const QString &detalhe);
 
     QFile m_arquivo;
-    QString m_destino;
+    Falha m_falha;
     z_stream m_z{};
     bool m_aberto = false;
 };
 
-} // namespace cli
+} // namespace carimbo
