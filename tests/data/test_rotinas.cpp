@@ -276,6 +276,27 @@ TEST_F(BancoTeste, TextoVazioLigadoEhNuloComoNoOracle)
     EXPECT_EQ(q.fieldByName(QStringLiteral("NULO")).asInteger(), 0);
 }
 
+namespace {
+
+// A count over 3^20 joined rows: it runs for hours unless stopped.
+QString instrucaoSemFim()
+{
+    QStringList tabelas;
+    for (int i = 0; i < 20; ++i)
+        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
+    return QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", "));
+}
+
+// The connection of `q`, after a stopped statement, answers the next one.
+void serveAProxima(data::Query &q)
+{
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+}
+
+} // namespace
+
 // A statement that would run for hours stops when another thread interrupts the
 // connection, fails as a database error, and the connection serves the next one.
 // On a closed connection the interrupt does nothing.
@@ -283,11 +304,8 @@ TEST_F(BancoTeste, InterrupcaoParaAInstrucaoEmAndamento)
 {
     conexao().interrupt();
     conexao().open();
-    QStringList tabelas;
-    for (int i = 0; i < 20; ++i)
-        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
     data::Query q(conexao());
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", ")));
+    q.setSql(instrucaoSemFim());
     // Until the statement has begun an interrupt has nothing to stop: repeat it.
     std::atomic<bool> terminou{false};
     std::thread vigia([&] {
@@ -300,9 +318,7 @@ TEST_F(BancoTeste, InterrupcaoParaAInstrucaoEmAndamento)
     terminou = true;
     vigia.join();
 
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
-    q.open();
-    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+    serveAProxima(q);
     conexao().close();
     conexao().interrupt();
 }
@@ -341,11 +357,8 @@ TEST_F(BancoTeste, MemoriaDaConexaoDevolvidaDepoisDoRelatorio)
 TEST_F(BancoTeste, TickDaInstrucaoLongaPodeInterrompela)
 {
     conexao().open();
-    QStringList tabelas;
-    for (int i = 0; i < 20; ++i)
-        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
     data::Query q(conexao());
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", ")));
+    q.setSql(instrucaoSemFim());
     int ticks = 0;
     conexao().whileRunning = [&] {
         if (++ticks == 3)
@@ -355,8 +368,6 @@ TEST_F(BancoTeste, TickDaInstrucaoLongaPodeInterrompela)
     EXPECT_EQ(ticks, 3);
 
     conexao().whileRunning = nullptr;
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
-    q.open();
-    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+    serveAProxima(q);
     EXPECT_EQ(ticks, 3);
 }
