@@ -95,6 +95,7 @@ void Connection::open()
                 dialect::openSession(db, m_database, m_userName, m_password);
                 const std::lock_guard<std::mutex> lock(m_interruptLock);
                 m_interrupt = dialect::interrupter(db);
+                dialect::setProgressTick(db, &whileRunning);
             } else {
                 db.setDatabaseName(m_database);
                 db.setUserName(m_userName);
@@ -117,6 +118,12 @@ void Connection::interrupt()
     const std::lock_guard<std::mutex> lock(m_interruptLock);
     if (m_interrupt)
         m_interrupt();
+}
+
+void Connection::releaseMemory()
+{
+    if (m_open && m_openDriver == QLatin1String("QSQLITE"))
+        dialect::releaseMemory(QSqlDatabase::database(m_qtName, false));
 }
 
 void Connection::close()

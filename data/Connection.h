@@ -66,6 +66,17 @@ public:
     // the next fetch instead. Does nothing on a closed connection.
     void interrupt();
 
+    // Gives back the memory the connection keeps for the next statements (the
+    // embedded database's page cache and remembered answers), once a report has
+    // run. Nothing to give back on Oracle or on a closed connection.
+    void releaseMemory();
+
+    // Called every few thousand steps of a statement on the embedded database, on
+    // the thread that runs it, while set (empty: none): a window stays responsive
+    // during a long sort and its cancel calls interrupt(). It must not throw.
+    // Qt's Oracle driver offers no such hook: it is never called there.
+    std::function<void()> whileRunning;
+
     bool isSqlite() const;
     bool isOracle() const { return !isSqlite(); }
 

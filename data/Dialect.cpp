@@ -50,6 +50,24 @@ std::function<void()> interrupter(const QSqlDatabase &connection)
     }
 }
 
+void releaseMemory(const QSqlDatabase &connection)
+{
+    try {
+        db::releaseMemory(connection);
+    } catch (const db::Error &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+void setProgressTick(const QSqlDatabase &connection, const std::function<void()> *tick)
+{
+    try {
+        db::setProgressTick(connection, tick);
+    } catch (const db::Error &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text)
 {
     bool ok = false;

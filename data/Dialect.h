@@ -28,6 +28,8 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);
 // Stops the statement running on the open `connection`, from any thread.
 std::function<void()> interrupter(const QSqlDatabase &connection);
+void releaseMemory(const QSqlDatabase &connection);
+void setProgressTick(const QSqlDatabase &connection, const std::function<void()> *tick);
 // The message of a failed statement on the embedded database: a failure of the file
 // itself in Portuguese with the file's name, anything else as the database said it.
 QString runFailure(const QSqlDatabase &connection, const QSqlError &error, const QString &text);

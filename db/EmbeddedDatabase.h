@@ -71,6 +71,15 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
 // the statement then fails with an interrupted error. Valid until the connection closes.
 std::function<void()> interrupter(const QSqlDatabase &connection);
 
+// Gives back what the open `connection` keeps between statements (its page cache,
+// the host routines' remembered answers), once a report has run.
+void releaseMemory(const QSqlDatabase &connection);
+
+// Calls `*tick` (when set) every few thousand steps of every statement on the open
+// `connection`, on the thread that runs it; `tick` must outlive the connection. A
+// tick that throws stops the statement as an interrupt would.
+void setProgressTick(const QSqlDatabase &connection, const std::function<void()> *tick);
+
 // Declared types ("DATE", "NUMBER(10,3)", "VARCHAR2(60)", "BLOB") of the result
 // columns of a translated statement; empty for a column that is an expression.
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);

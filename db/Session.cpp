@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <mutex>
 
 namespace db {
 
@@ -79,7 +80,19 @@ int onTrace(unsigned type, void *user, void *, void *)
     return 0;
 }
 
-void destroySession(void *p) { delete static_cast<SessionState *>(p); }
+// The session state of each open handle, for the calls that reach it through the connection.
+std::mutex g_sessionsLock;
+QHash<sqlite3 *, SessionState *> g_sessions;
+
+void destroySession(void *p)
+{
+    auto *state = static_cast<SessionState *>(p);
+    {
+        const std::lock_guard<std::mutex> lock(g_sessionsLock);
+        g_sessions.remove(state->handle);
+    }
+    delete state;
+}
 void sessionMarker(sqlite3_context *ctx, int, sqlite3_value **) { sqlite3_result_int(ctx, 1); }
 
 void exec(sqlite3 *h, const QString &sql)
@@ -158,6 +171,10 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
             delete state;
             throw Error("Falha ao preparar a sessão do banco embutido.");
         }
+        {
+            const std::lock_guard<std::mutex> lock(g_sessionsLock);
+            g_sessions.insert(h, state);
+        }
         sqlite3_trace_v2(h, SQLITE_TRACE_CLOSE, onTrace, state);
         registerOracleFunctions(h, state);
         registerHostRoutines(h, state);
@@ -199,6 +216,33 @@ std::function<void()> interrupter(const QSqlDatabase &connection)
 {
     sqlite3 *h = handleOf(connection);
     return [h] { sqlite3_interrupt(h); };
+}
+
+void releaseMemory(const QSqlDatabase &connection)
+{
+    sqlite3 *h = handleOf(connection);
+    sqlite3_db_release_memory(h);
+    const std::lock_guard<std::mutex> lock(g_sessionsLock);
+    if (SessionState *state = g_sessions.value(h)) state->memo = {};
+}
+
+void setProgressTick(const QSqlDatabase &connection, const std::function<void()> *tick)
+{
+    // About a hundredth of a second of a report's sort between two ticks.
+    constexpr int kSteps = 20'000;
+    sqlite3_progress_handler(
+        handleOf(connection), kSteps,
+        [](void *p) -> int {
+            const auto *f = static_cast<const std::function<void()> *>(p);
+            if (!*f) return 0;
+            try {
+                (*f)();
+                return 0;
+            } catch (...) {
+                return 1;
+            }
+        },
+        const_cast<std::function<void()> *>(tick));
 }
 
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)

@@ -22,14 +22,17 @@ public:
         m_aberta = true;
         m_lidas = 0;
     }
-    // Ends the statement and lets its rows go.
+    // Ends the statement and lets its rows go, and what the connection kept for it.
     void fecha()
     {
+        const bool estavaAberta = m_aberta;
         if (m_aberta)
             m_lidas = rowsRead();
         m_cursor.close();
         m_aberta = false;
         clearRows();
+        if (estavaAberta)
+            m_instrucao.connection().releaseMemory();
     }
     bool aberta() const { return m_aberta; }
     // No row at all (reads the first one, which stays for the layout).

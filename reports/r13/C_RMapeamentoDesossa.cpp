@@ -1,6 +1,7 @@
 #include "C_RMapeamentoDesossa.h"
 
 #include "Abort.h"
+#include "AberturaCancelavel.h"
 #include "ControlesFiltro.h"
 #include "ErrorBox.h"
 #include "InstrucoesR13.h"
@@ -304,7 +305,8 @@ void TCF_RMapeamentoDesossa::B_VisualizaClick(QObject *sender)
 {
     TCF_Print_Form7::Relatorio(sender);
     try {
-        m_execucao.Prepara(Filtros());
+        const auto filtros = Filtros();
+        comum::AbreCancelavel(this, ConexaoPrincipal(), [&] { m_execucao.Prepara(filtros); });
     } catch (const r13::ErroPeriodoDesossa &e) {
         Mensagem(QMessageBox::NoIcon, QString::fromUtf8(e.what()));
         cxDateEditDataDesossaInicial->setFocus();

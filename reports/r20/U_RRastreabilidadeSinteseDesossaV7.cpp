@@ -1,6 +1,7 @@
 #include "U_RRastreabilidadeSinteseDesossaV7.h"
 
 #include "Abort.h"
+#include "AberturaCancelavel.h"
 #include "ControlesFiltro.h"
 #include "ErrorBox.h"
 #include "InstrucoesR20.h"
@@ -247,7 +248,8 @@ void TF_RRastreabilidadeSinteseDesossaV7::Relatorio(QObject *sender)
 
 void TF_RRastreabilidadeSinteseDesossaV7::B_VisualizaClick(QObject *sender)
 {
-    m_execucao.Prepara(Filtros());
+    const auto filtros = Filtros();
+    comum::AbreCancelavel(this, ConexaoPrincipal(), [&] { m_execucao.Prepara(filtros); });
     MostraRelatorio(m_execucao, sender == B_Imprime);
 }
 

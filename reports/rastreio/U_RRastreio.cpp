@@ -1,6 +1,7 @@
 #include "U_RRastreio.h"
 
 #include "Abort.h"
+#include "AberturaCancelavel.h"
 #include "ControlesFiltro.h"
 #include "ErrorBox.h"
 #include "InstrucoesRastreio.h"
@@ -297,7 +298,7 @@ void TF_RRastreio::Relatorio(QObject *sender)
 {
     const rastreio::FiltrosRastreio filtros = Filtros();
     try {
-        execucao.Prepara(filtros);
+        comum::AbreCancelavel(this, ConexaoPrincipal(), [&] { execucao.Prepara(filtros); });
     } catch (const rastreio::PartidaNaoEncontrada &e) {
         Mensagem(QMessageBox::Warning, QString::fromStdString(e.what()));
         throw Abort();

@@ -7,7 +7,9 @@
 #include "data/Query.h"
 #include "data/RotinasBanco.h"
 
+#include <QSqlDriver>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -274,6 +276,27 @@ TEST_F(BancoTeste, TextoVazioLigadoEhNuloComoNoOracle)
     EXPECT_EQ(q.fieldByName(QStringLiteral("NULO")).asInteger(), 0);
 }
 
+namespace {
+
+// A count over 3^20 joined rows: it runs for hours unless stopped.
+QString instrucaoSemFim()
+{
+    QStringList tabelas;
+    for (int i = 0; i < 20; ++i)
+        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
+    return QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", "));
+}
+
+// The connection of `q`, after a stopped statement, answers the next one.
+void serveAProxima(data::Query &q)
+{
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+}
+
+} // namespace
+
 // A statement that would run for hours stops when another thread interrupts the
 // connection, fails as a database error, and the connection serves the next one.
 // On a closed connection the interrupt does nothing.
@@ -281,11 +304,8 @@ TEST_F(BancoTeste, InterrupcaoParaAInstrucaoEmAndamento)
 {
     conexao().interrupt();
     conexao().open();
-    QStringList tabelas;
-    for (int i = 0; i < 20; ++i)
-        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
     data::Query q(conexao());
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", ")));
+    q.setSql(instrucaoSemFim());
     // Until the statement has begun an interrupt has nothing to stop: repeat it.
     std::atomic<bool> terminou{false};
     std::thread vigia([&] {
@@ -298,9 +318,56 @@ TEST_F(BancoTeste, InterrupcaoParaAInstrucaoEmAndamento)
     terminou = true;
     vigia.join();
 
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
-    q.open();
-    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+    serveAProxima(q);
     conexao().close();
     conexao().interrupt();
+}
+
+// Once a report has run, the page cache the connection filled is given back, and the
+// next statement reads the database again as before. Closed, there is nothing to give.
+TEST_F(BancoTeste, MemoriaDaConexaoDevolvidaDepoisDoRelatorio)
+{
+    conexao().releaseMemory();
+    conexao().open();
+    const QVariant handle = conexao().sqlDatabase().driver()->handle();
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    const auto cacheUsado = [h] {
+        int atual = 0, maximo = 0;
+        sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &atual, &maximo, 0);
+        return atual;
+    };
+    data::Query q(conexao());
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA F1, VELTO_PCP.FAMILIA F2"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 9);
+    q.close();
+    const int antes = cacheUsado();
+    conexao().releaseMemory();
+    EXPECT_LT(cacheUsado(), antes);
+
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asInteger(), 9);
+    conexao().close();
+    conexao().releaseMemory();
+}
+
+// A long statement calls the connection's tick while it runs, so a cancel seen there
+// stops it through interrupt(): it fails as a database error, and the connection
+// serves the next statement. With no tick set nothing is called.
+TEST_F(BancoTeste, TickDaInstrucaoLongaPodeInterrompela)
+{
+    conexao().open();
+    data::Query q(conexao());
+    q.setSql(instrucaoSemFim());
+    int ticks = 0;
+    conexao().whileRunning = [&] {
+        if (++ticks == 3)
+            conexao().interrupt();
+    };
+    EXPECT_THROW(q.open(), DatabaseError);
+    EXPECT_EQ(ticks, 3);
+
+    conexao().whileRunning = nullptr;
+    serveAProxima(q);
+    EXPECT_EQ(ticks, 3);
 }

@@ -3,6 +3,7 @@
 // bindings, and the report it produces (read on the page model).
 
 #include "Abort.h"
+#include "AberturaCancelavel.h"
 #include "CenarioR13.h"
 #include "ErrorBox.h"
 #include "Layout.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QProgressDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -794,6 +796,44 @@ TEST_F(RelatorioR13, LogotipoLidoUmaVezPorJanelaEDataDeEmissaoDesligada)
     visualiza();
     EXPECT_FALSE(caixa("ppImage1"));
     banco->executa("UPDATE VELTO_PEC__PARAMETROS SET DATA_EMISSAO_RELATORIO = 1 WHERE CODIGO_EMPRESA = 1");
+}
+
+} // namespace
+
+namespace {
+
+// A statement that would run for hours opens behind the modal progress window: Esc
+// there interrupts it and the command ends in the silent Abort, with no window left;
+// the connection serves the next statement.
+TEST_F(JanelaR13, EscNaJanelaDeProgressoInterrompeAAbertura)
+{
+    QStringList tabelas;
+    for (int i = 0; i < 20; ++i)
+        tabelas << QStringLiteral("VELTO_PCP.FAMILIA F%1").arg(i);
+    data::Query longa(ConexaoPrincipal());
+    longa.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + tabelas.join(QStringLiteral(", ")));
+    bool viuProgresso = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto *progresso = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+            viuProgresso = progresso->labelText() == QStringLiteral("Lendo os dados do relatório...");
+            QTest::keyClick(progresso, Qt::Key_Escape);
+        }
+    });
+    vigia.start(50);
+    EXPECT_THROW(comum::AbreCancelavel(janela.get(), ConexaoPrincipal(), [&] { longa.open(); }), Abort);
+    vigia.stop();
+    EXPECT_TRUE(viuProgresso);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(ConexaoPrincipal().whileRunning);
+
+    // An error of the opening itself, not cancelled, passes through as it is.
+    longa.setSql(QStringLiteral("SELECT NAO_EXISTE FROM VELTO_PCP.FAMILIA"));
+    EXPECT_THROW(comum::AbreCancelavel(janela.get(), ConexaoPrincipal(), [&] { longa.open(); }), data::DatabaseError);
+
+    longa.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VELTO_PCP.FAMILIA"));
+    longa.open();
+    EXPECT_GT(longa.fieldByName(QStringLiteral("N")).asInteger(), 0);
 }
 
 } // namespace
