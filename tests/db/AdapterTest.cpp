@@ -388,7 +388,7 @@ TEST(TextOrder, BaseLettersFirstThenAccentsThenCase)
     }
     EXPECT_EQ(db::compareLinguistic("Ação", "Ação"), 0);
     // a long shared head changes nothing: the order is decided where the texts part
-    for (const char *head : {"LINHA 2 - ", "Carcaça ", "x\xE0ab"}) {
+    for (const char *head : {"LINHA 2 - ", "Carcaça ", "x\xE0" "ab"}) {
         for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
             const QByteArray a = QByteArray(head) + ascending[i], b = QByteArray(head) + ascending[i + 1];
             SCOPED_TRACE((a + " < " + b).toStdString());
