@@ -847,22 +847,31 @@ void ImprimeEmArquivoPelaVisualizacao(const std::function<void()> &visualiza, co
     visualiza();
 }
 
+// Prints the window's report to a PDF file through its preview, then by Imprime
+// straight from the window: both files carry the same stamp, which `verifica`
+// takes as fresh. Gives the preview's file.
+QString ImprimeEmArquivoDosDoisModos(TCF_Print_Form7 &janela, const QTemporaryDir &pasta,
+                                     const std::function<std::pair<int, QString>(const QString &)> &verifica)
+{
+    const QString pdf = pasta.filePath("previa.pdf");
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
+    const QString direto = pasta.filePath("direto.pdf");
+    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaImprime(); }, direto);
+    const auto [status, texto] = verifica(direto);
+    EXPECT_EQ(status, 0) << texto.toStdString();
+    EXPECT_EQ(texto, verifica(pdf).second);
+    return pdf;
+}
+
 // A PDF printed to a file from the window's preview carries the run's stamp:
 // verificar takes it as it takes the command line's.
 TEST_F(RelatorioCli, PdfGravadoPelaVisualizacaoTemCarimbo)
 {
-    const QString pdf = pasta.filePath("previa.pdf");
     TF_RMapeamentoDesossaV7 janela; // its own Visualiza: the preview window
     janela.show();
     janela.cbFiltrarDataAbate->click();
-    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
+    const QString pdf = ImprimeEmArquivoDosDoisModos(janela, pasta, [this](const QString &f) { return verifica(f); });
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    // Imprime straight from the window prints the same pages and stamp.
-    const QString direto = pasta.filePath("direto.pdf");
-    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaImprime(); }, direto);
-    const auto [statusDireto, textoDireto] = verifica(direto);
-    EXPECT_EQ(statusDireto, 0) << textoDireto.toStdString();
-    EXPECT_EQ(textoDireto, verifica(pdf).second);
 
     QProcess info;
     info.start("pdfinfo", {"-meta", pdf});
@@ -1010,14 +1019,8 @@ TEST_F(RelatorioCliR20, PdfGravadoPelaVisualizacaoCobreAsEntradas)
     janela.dtDataInicio->setDate(QDate(2026, 3, 10));
     janela.dtDataFim->setDate(QDate(2026, 3, 10));
     janela.dblLinhaProducao->setCurrentIndex(janela.dblLinhaProducao->findData(1.0));
-    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaVisualiza(); }, pdf);
+    ASSERT_EQ(ImprimeEmArquivoDosDoisModos(janela, pasta, [this](const QString &f) { return verifica(f); }), pdf);
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    // Imprime straight from the window prints the same pages and stamp.
-    const QString direto = pasta.filePath("direto.pdf");
-    ImprimeEmArquivoPelaVisualizacao([&] { janela.ExecutaImprime(); }, direto);
-    const auto [statusDireto, textoDireto] = verifica(direto);
-    EXPECT_EQ(statusDireto, 0) << textoDireto.toStdString();
-    EXPECT_EQ(textoDireto, verifica(pdf).second);
 
     const QString cli = pasta.filePath("R20.pdf");
     ASSERT_EQ(roda({"r20", "--linha", "1", "--producao", "10/03/2026", "--saida", cli}).status, 0);
