@@ -1,13 +1,13 @@
 #pragma once
 // Printing a laid-out report through the engine's print dialog, which also
-// offers a PDF file. Shared by the filter windows' Imprime and the preview.
+// offers a PDF file. Shared by the filter windows' Imprime and the preview,
+// both of which keep their pages in a page store.
 
 #include "DocumentMetadata.h"
 
 class QWidget;
 
 namespace engine {
-struct PageModel;
 class PageStore;
 }
 
@@ -16,7 +16,5 @@ class PageStore;
 // file fails.
 // `currentPage` (1-based, 0 for none) lets the dialog offer the page on view;
 // a PDF file printed to gets `metadata`.
-bool printThroughDialog(const engine::PageModel &model, QWidget *parent, int currentPage = 0,
-                        const engine::PdfMetadataProvider &metadata = {});
 bool printThroughDialog(const engine::PageStore &pages, QWidget *parent, int currentPage = 0,
                         const engine::PdfMetadataProvider &metadata = {});
