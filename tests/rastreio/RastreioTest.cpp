@@ -177,8 +177,11 @@ TEST_F(Rastreio, OResumoContaAsLinhasUmaVezPorPaginacao)
         SCOPED_TRACE(c.nome);
         ExecucaoRastreio e;
         e.Prepara(c.filtros);
-        const QString primeira = engine::dumpPageModel(engine::layoutReport(e.definicao()));
-        const QString segunda = engine::dumpPageModel(engine::layoutReport(e.definicao()));
+        // One print time for both, or a second ticking between them tells them apart.
+        engine::LayoutOptions o;
+        o.printDateTime = QDateTime(QDate(2026, 3, 16), QTime(7, 30));
+        const QString primeira = engine::dumpPageModel(engine::layoutReport(e.definicao(), o));
+        const QString segunda = engine::dumpPageModel(engine::layoutReport(e.definicao(), o));
         EXPECT_TRUE(primeira.contains(QString::fromUtf8(c.resumo))) << primeira.toStdString();
         EXPECT_EQ(primeira, segunda);
         e.fecha();
