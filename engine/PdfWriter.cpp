@@ -67,10 +67,9 @@ void num(std::string &out, double v, int decimals = 2)
             end = dot;
     }
     if (end - buf == 2 && buf[0] == '-' && buf[1] == '0')
-        out += '0';
-    else
-        out.append(buf, end);
-    out += ' ';
+        end = buf + 1, buf[0] = '0';
+    *end++ = ' ';
+    out.append(buf, end);
 }
 
 void colour(std::string &out, QRgb c, const char *op)
@@ -533,7 +532,10 @@ void textRun(std::string &content, PenState &st, FontUse &use, const Page &page,
     fillColour(content, st, p.color);
     content += "BT ";
     if (p.face != st.face || p.fontSize != st.size) {
-        content += "/F" + std::to_string(p.face) + ' ';
+        char name[16] = "/F";
+        char *end = std::to_chars(name + 2, name + sizeof name - 1, int(p.face)).ptr;
+        *end++ = ' ';
+        content.append(name, end);
         num(content, p.fontSize, 3);
         content += "Tf ";
         st.face = p.face;
@@ -542,12 +544,16 @@ void textRun(std::string &content, PenState &st, FontUse &use, const Page &page,
     num(content, p.originX * kPt, 3);
     num(content, (H - p.baseline) * kPt, 3);
     content += "Td <";
+    const size_t at = content.size();
+    content.resize(at + 4 * g.size());
+    char *o = content.data() + at;
     for (size_t i = 0; i < g.size(); ++i) {
         const quint32 id = g[i] & 0xffff;
-        content += hex[(id >> 12) & 15];
-        content += hex[(id >> 8) & 15];
-        content += hex[(id >> 4) & 15];
-        content += hex[id & 15];
+        o[0] = hex[(id >> 12) & 15];
+        o[1] = hex[(id >> 8) & 15];
+        o[2] = hex[(id >> 4) & 15];
+        o[3] = hex[id & 15];
+        o += 4;
         if (id < use.used.size()) {
             use.used[id] = true;
             if (oneToOne && id != 0 && !use.unicode[id])

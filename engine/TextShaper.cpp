@@ -54,7 +54,9 @@ void TextShaper::releaseFonts()
 int TextShaper::faceFor(const Font &font)
 {
     for (const Known &k : m_known)
-        if (k.bold == font.bold && k.italic == font.italic && k.family == font.family)
+        if (k.bold == font.bold && k.italic == font.italic
+            && (k.family.constData() == font.family.constData() ? k.family.size() == font.family.size()
+                                                                : k.family == font.family))
             return k.face;
     const int face = loadFace(font);
     m_known.push_back({font.family, font.bold, font.italic, face});
