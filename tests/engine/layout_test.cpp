@@ -923,3 +923,44 @@ TEST(Layout, GroupFootersKeepTheirLastRow)
         }
     }
 }
+
+// Each row finds an element's field and name without a lookup: what report
+// code changes between rows, a second layout of the same report and a child
+// whose statement is another one for every parent row must still be seen.
+TEST(Layout, RowsFollowFieldsChangedBetweenRowsAndAcrossRuns)
+{
+    MemoryRowSource rows({"K", "A", "B"});
+    for (int i = 1; i <= 4; ++i)
+        rows.addRow({i, QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i)});
+    // The same columns in two orders: a child's field sits at another index
+    // depending on the parent row.
+    MemoryRowSource childXY({"X", "Y"}), childYX({"Y", "X"});
+    childXY.addRow({QStringLiteral("x-par"), QStringLiteral("y-par")});
+    childYX.addRow({QStringLiteral("y-impar"), QStringLiteral("x-impar")});
+
+    Report r;
+    r.source = &rows;
+    r.detail.height = 10;
+    DataText *v = dataText(r.detail, "v", "A", 10);
+    SubReport *sub = r.detail.add<SubReport>("sub", 0, 5, 190, 4);
+    sub->report().detail.height = 4;
+    dataText(sub->report().detail, "childY", "Y", 0);
+    r.detail.beforePrint = [&] {
+        const int k = r.value("K").toInt();
+        // a name built anew each row, as report code would
+        v->field = QString::fromLatin1(k % 2 ? "A" : "B");
+        sub->report().source = k % 2 ? static_cast<RowSource *>(&childYX) : &childXY;
+    };
+
+    const PageModel first = layoutReport(r);
+    EXPECT_EQ(texts(first, "v"), QStringList({"a1", "b2", "a3", "b4"}));
+    EXPECT_EQ(texts(first, "childY"), QStringList({"y-impar", "y-par", "y-impar", "y-par"}));
+
+    // Printed first in the second run, the title takes the first name index.
+    r.title.height = 5;
+    label(r.title, "titulo", "Mapa", 0);
+    const PageModel second = layoutReport(r);
+    EXPECT_EQ(texts(second, "titulo"), QStringList({"Mapa"}));
+    EXPECT_EQ(texts(second, "v"), texts(first, "v"));
+    EXPECT_EQ(texts(second, "childY"), texts(first, "childY"));
+}
