@@ -310,7 +310,7 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
         emitLine(first, box);
         return 1;
     }
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
     double y = box.top();
     int count = 0;
     for (const QString &raw : lines) {
@@ -359,7 +359,10 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
     case ElementKind::Memo: {
         const auto &m = static_cast<const Memo &>(e);
         QString text = textOf(m);
-        if (!m.keepEmptyLines) {
+        if (!m.keepEmptyLines && !text.contains(u'\n')) {
+            if (text.trimmed().isEmpty())
+                text.clear();
+        } else if (!m.keepEmptyLines) {
             QStringList kept;
             for (const QString &l : text.split(u'\n'))
                 if (!l.trimmed().isEmpty())
@@ -389,8 +392,12 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
             const int face = shaper.faceFor(font);
             const double sizeMm = font.pointSize * kMmPerPoint;
             int lines = 0;
-            for (const QString &para : textOf(e).split(u'\n'))
-                lines += int(wrapParagraph(shaper, face, sizeMm, para, e.width).size());
+            const QString text = textOf(e);
+            if (!text.contains(u'\n'))
+                lines = int(wrapParagraph(shaper, face, sizeMm, text, e.width).size());
+            else
+                for (const QString &para : text.split(u'\n'))
+                    lines += int(wrapParagraph(shaper, face, sizeMm, para, e.width).size());
             pl.height = std::max(pl.height, lines * shaper.lineHeight(face) * sizeMm);
         }
         break;
