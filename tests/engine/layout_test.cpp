@@ -964,3 +964,41 @@ TEST(Layout, RowsFollowFieldsChangedBetweenRowsAndAcrossRuns)
     EXPECT_EQ(texts(second, "v"), texts(first, "v"));
     EXPECT_EQ(texts(second, "childY"), texts(first, "childY"));
 }
+
+// Rules of one column (x, weight and colour) join over the rows of a page
+// whatever order they are drawn in; another weight at the same x stays apart.
+// Sixty columns go past what the join keeps apart cheaply.
+TEST(Layout, RulesJoinPerColumnWhateverTheirDrawingOrder)
+{
+    MemoryRowSource rows({"K"});
+    for (int i = 0; i < 5; ++i)
+        rows.addRow({i});
+    for (int columns : {3, 60}) {
+        SCOPED_TRACE(columns);
+        Report r;
+        r.source = &rows;
+        r.detail.height = 4;
+        auto rule = [&](const QString &name, double x, double top, double weight) {
+            Line *l = r.detail.add<Line>(name, x, top, 0.3, 2);
+            l->setVertical();
+            l->weight = weight;
+        };
+        for (int c = 0; c < columns; ++c) {
+            const double x = 2 + c * 3;
+            rule(QStringLiteral("baixo%1").arg(c), x, 2, 0.5); // the lower half first
+            rule(QStringLiteral("cima%1").arg(c), x, 0, 0.5);
+            rule(QStringLiteral("grosso%1").arg(c), x, 0, 1.5);
+        }
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), 1);
+        for (int c = 0; c < columns; ++c) {
+            const auto thin = find(m, 0, QStringLiteral("baixo%1").arg(c));
+            ASSERT_EQ(thin.size(), 1u) << c;
+            EXPECT_NEAR(thin[0].p->box.top(), kTop, 0.001);
+            EXPECT_NEAR(thin[0].p->box.bottom(), kTop + 20, 0.001);
+            EXPECT_TRUE(find(m, 0, QStringLiteral("cima%1").arg(c)).empty()) << c;
+            const auto heavy = find(m, 0, QStringLiteral("grosso%1").arg(c));
+            ASSERT_EQ(heavy.size(), 5u) << c; // 2 mm each, with gaps: no join
+        }
+    }
+}
