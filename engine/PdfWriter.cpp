@@ -46,25 +46,31 @@ void num(std::string &out, double v, int decimals = 2)
         if (scaled < 0)
             *p++ = '-';
         p = std::to_chars(p, buf + sizeof buf, a / (unsigned long long)kScale[decimals]).ptr;
-        if (decimals > 0) {
+        // Trailing zeros of the decimals are never written.
+        unsigned long long frac = a % (unsigned long long)kScale[decimals];
+        int digits = frac ? decimals : 0;
+        while (digits > 0 && frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        if (digits > 0) {
             *p++ = '.';
-            unsigned long long frac = a % (unsigned long long)kScale[decimals];
-            for (int k = decimals - 1; k >= 0; --k) {
+            for (int k = digits - 1; k >= 0; --k) {
                 p[k] = char('0' + frac % 10);
                 frac /= 10;
             }
-            p += decimals;
+            p += digits;
         }
         end = p;
     } else {
         end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr;
-    }
-    char *dot = std::find(buf, end, '.');
-    if (dot != end) {
-        while (end > dot + 1 && end[-1] == '0')
-            --end;
-        if (end == dot + 1)
-            end = dot;
+        char *dot = std::find(buf, end, '.');
+        if (dot != end) {
+            while (end > dot + 1 && end[-1] == '0')
+                --end;
+            if (end == dot + 1)
+                end = dot;
+        }
     }
     if (end - buf == 2 && buf[0] == '-' && buf[1] == '0')
         end = buf + 1, buf[0] = '0';
