@@ -6,22 +6,39 @@
 
 namespace baser13 {
 
+namespace {
+
+// The binds both statements share; the main query gets its switches and quarter
+// type as integers, the legend as floats.
+void vincula(data::Query &q, const Filtros &f, bool chavesComoFloat)
+{
+    auto chave = [&](const char *nome, int valor) {
+        if (chavesComoFloat)
+            q.param(nome).setFloat(valor);
+        else
+            q.param(nome).setInteger(valor);
+    };
+    q.param("ID_LINHA_PRODUCAO").setFloat(f.linha);
+    chave("REFERENCIA_RASTREABILIDADE", f.referencia);
+    q.param("ID_DESTINO_ABATE").setFloat(f.destino);
+    q.param("IMPRIME_CARCACA_SEQUESTRO").setFloat(f.sequestro);
+    chave("filtrar_data_desossa", f.filtraDesossa);
+    q.param("DATA_INICIAL").setDateTime(f.desossaInicial);
+    q.param("DATA_FINAL").setDateTime(f.desossaFinal);
+    chave("filtrar_data_abate", f.filtraAbate);
+    q.param("DATA_ABATE").setDate(f.abate);
+    q.param("DATA_ABATE_FINAL").setDate(f.abateFinal);
+    chave("FILTRAROP", f.filtraOP);
+}
+
+} // namespace
+
 data::DataSet relatorio(const Filtros &f)
 {
     data::Query q(ConexaoPrincipal());
     q.setSql(r13::InstrucaoRelatorio());
-    q.param("ID_LINHA_PRODUCAO").setFloat(f.linha);
     q.param("ORDENACAO").setFloat(f.ordenacao);
-    q.param("REFERENCIA_RASTREABILIDADE").setInteger(f.referencia);
-    q.param("ID_DESTINO_ABATE").setFloat(f.destino);
-    q.param("IMPRIME_CARCACA_SEQUESTRO").setFloat(f.sequestro);
-    q.param("filtrar_data_desossa").setInteger(f.filtraDesossa);
-    q.param("DATA_INICIAL").setDateTime(f.desossaInicial);
-    q.param("DATA_FINAL").setDateTime(f.desossaFinal);
-    q.param("filtrar_data_abate").setInteger(f.filtraAbate);
-    q.param("DATA_ABATE").setDate(f.abate);
-    q.param("DATA_ABATE_FINAL").setDate(f.abateFinal);
-    q.param("FILTRAROP").setInteger(f.filtraOP);
+    vincula(q, f, false);
     q.open();
     return std::move(q.dataSet());
 }
@@ -30,17 +47,7 @@ data::DataSet legenda(const QString &sql, const Filtros &f)
 {
     data::Query q(ConexaoPrincipal());
     q.setSql(sql);
-    q.param("REFERENCIA_RASTREABILIDADE").setFloat(f.referencia);
-    q.param("id_linha_producao").setFloat(f.linha);
-    q.param("ID_DESTINO_ABATE").setFloat(f.destino);
-    q.param("IMPRIME_CARCACA_SEQUESTRO").setFloat(f.sequestro);
-    q.param("filtrar_data_desossa").setFloat(f.filtraDesossa);
-    q.param("DATA_INICIAL").setDateTime(f.desossaInicial);
-    q.param("DATA_FINAL").setDateTime(f.desossaFinal);
-    q.param("filtrar_data_abate").setFloat(f.filtraAbate);
-    q.param("DATA_ABATE").setDate(f.abate);
-    q.param("DATA_ABATE_FINAL").setDate(f.abateFinal);
-    q.param("FILTRAROP").setFloat(f.filtraOP);
+    vincula(q, f, true);
     q.open();
     return std::move(q.dataSet());
 }

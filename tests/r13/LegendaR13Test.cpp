@@ -1,10 +1,10 @@
-// The legend's statement against the two-pass form it replaced (window totals
-// over every weighing, then the double grouping), kept beside this test as the
-// reference: the same rows, in the same order, for every filter and for the
-// quirks the plants see today (two qualifications sharing a description, a
-// qualification with equal totals in two branches, the side-A destination and
-// address the legend reads where the main query reads the weighed side, products
-// without quarter type, records without slaughter sequence, no parameters row).
+// The legend's statement against the two-pass form it was rewritten from: the
+// same text with every weighing fed to the window totals (no per-branch grouping
+// first). Same rows, in the same order, for every filter and for the quirks the
+// plants see today (two qualifications sharing a description, a qualification
+// with equal totals in two branches, the side-A destination and address the
+// legend reads where the main query reads the weighed side, products without
+// quarter type, records without slaughter sequence, no parameters row).
 
 #include "CenarioR13.h"
 #include "ConsultasR13.h"
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QRegularExpression>
 #include <functional>
 
 using baser13::Banco;
@@ -21,12 +21,24 @@ using baser13::Filtros;
 
 namespace {
 
-QString referencia()
+// Undoes the rewrite: the per-branch GROUP BY goes, and the window sums of the
+// groups' counts and weights become the window counts and sums of the weighings.
+QString duasPassagens(QString sql)
 {
-    QFile f(qEnvironmentVariable("DESOSSA_SOURCE_DIR") + QStringLiteral("/tests/r13/LegendaReferencia.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("LegendaReferencia.sql");
-    return QString::fromUtf8(f.readAll());
+    static const QRegularExpression agrupa(QStringLiteral("\\n GROUP BY DA\\.CLASSIFICACAO_RASTREABILIDADE, [^\\n]*"));
+    static const QRegularExpression soma(QStringLiteral("SUM\\(((COUNT|SUM)\\([^()]*\\))\\) OVER"));
+    auto conta = [&](const QRegularExpression &re) {
+        int n = 0;
+        for (auto it = re.globalMatch(sql); it.hasNext(); it.next())
+            ++n;
+        return n;
+    };
+    // Four branches, four window totals each.
+    EXPECT_EQ(conta(agrupa), 4);
+    EXPECT_EQ(conta(soma), 16);
+    sql.remove(agrupa);
+    sql.replace(soma, QStringLiteral("\\1 OVER"));
+    return sql;
 }
 
 QStringList linhas(data::DataSet ds)
@@ -138,7 +150,7 @@ protected:
 
 TEST_F(LegendaR13, MesmasLinhasQueAsDuasPassagens)
 {
-    const QString ref = referencia();
+    const QString ref = duasPassagens(r13::InstrucaoLegenda());
     const QDate d = baser13::diaBase();
     struct Caso {
         const char *nome;
