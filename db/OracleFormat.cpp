@@ -213,6 +213,54 @@ QString formatDate(double dayNumber, const QString &mask)
     return out;
 }
 
+bool formatDateAscii(double dayNumber, const QString &mask, std::string &out)
+{
+    const std::shared_ptr<const std::vector<MaskItem>> items = compiledMask(mask);
+    const Parts p = split(dayNumber);
+    int year = 0, month = 0, day = 0;
+    p.date.getDate(&year, &month, &day);
+    if (year < 0) return false;
+    const int h = p.seconds / 3600, mi = p.seconds / 60 % 60, s = p.seconds % 60;
+    out.clear();
+    bool fill = false;
+    auto number = [&](int value, int width, bool fillMode) {
+        char digits[12];
+        int n = 0;
+        do digits[n++] = char('0' + value % 10);
+        while ((value /= 10) != 0);
+        if (!fillMode)
+            for (int k = n; k < width; ++k) out += '0';
+        while (n > 0) out += digits[--n];
+    };
+    for (const MaskItem &item : *items) {
+        switch (item.kind) {
+        case Element::Literal:
+            for (const QChar c : item.text) {
+                if (c.unicode() >= 0x80) return false;
+                out += char(c.unicode());
+            }
+            break;
+        case Element::FillMode: fill = !fill; break;
+        case Element::Year: number(year, 4, fill); break;
+        case Element::Year2: number(year % 100, 2, false); break;
+        case Element::Month: number(month, 2, fill); break;
+        case Element::Day: number(day, 2, fill); break;
+        case Element::WeekDay: number(p.date.dayOfWeek() % 7 + 1, 1, true); break;
+        case Element::Hour24: number(h, 2, fill); break;
+        case Element::Hour12: number(h % 12 == 0 ? 12 : h % 12, 2, fill); break;
+        case Element::Minute: number(mi, 2, fill); break;
+        case Element::Second: number(s, 2, fill); break;
+        case Element::MonthShort:
+        case Element::MonthName:
+        case Element::WeekDayShort:
+        case Element::WeekDayName:
+        case Element::Meridian:
+            return false;
+        }
+    }
+    return true;
+}
+
 double parseDate(const QString &text, const QString &mask)
 {
     const QDate today = QDate::currentDate();

@@ -213,6 +213,12 @@ void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     if (argc == 1) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {  // a code or a count: its digits
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(argv[0])).ptr;
+            sqlite3_result_text(ctx, digits, int(end - digits), SQLITE_TRANSIENT);
+            return;
+        }
         resultText(ctx, *valueText(argv[0]));
         return;
     }
@@ -232,6 +238,14 @@ void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
     }
     const double v = valueNumber(argv[0]);
+    if (!numberMask) {
+        thread_local std::string ascii;
+        if (formatDateAscii(v, mask, ascii)) {
+            if (ascii.empty()) sqlite3_result_null(ctx);
+            else sqlite3_result_text(ctx, ascii.data(), int(ascii.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
     resultText(ctx, numberMask ? formatNumber(v, mask) : formatDate(v, mask));
 }
 
