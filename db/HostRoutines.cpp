@@ -234,6 +234,57 @@ SideAnswers destinationsBySide(const std::vector<std::vector<QVariant>> &rows)
     return {answer(QStringLiteral("A")), answer(QStringLiteral("B")), answer(QStringLiteral("AB"))};
 }
 
+// A carcass's destinations (SIGLA, PRIORIDADE, BANDA) as joining them with
+// DESTINO_ABATE gives them, in the same order: the small table is read once per
+// memo, where the join would look each row up in it.
+std::vector<std::vector<QVariant>> carcassDestinationRows(SessionState *s, double carcass)
+{
+    SessionState::Memo &m = s->memo;
+    if (!m.destinations) {
+        m.destinations.emplace();
+        for (const auto &r : s->query(
+                 QStringLiteral("SELECT ID_DESTINO_ABATE, SIGLA, PRIORIDADE FROM VELTO_PEC__DESTINO_ABATE"), {})) {
+            if (r[0].isNull()) continue;  // joins nothing
+            if (r[0].typeId() != QMetaType::LongLong) {
+                m.destinations->clear();
+                m.destinationKeysWhole = false;
+                break;
+            }
+            m.destinations->insert(r[0].toLongLong(), {r[1], r[2]});
+        }
+    }
+    auto joined = [&] {
+        return s->query(
+            QStringLiteral("SELECT DA.SIGLA, DA.PRIORIDADE, RD.BANDA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
+                           "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE "
+                           "WHERE RD.ID_REGISTRO_ABATE = ?1"),
+            {carcass});
+    };
+    if (!m.destinationKeysWhole) return joined();
+    const auto own = s->query(QStringLiteral("SELECT RD.ID_DESTINO_ABATE, RD.BANDA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
+                                             "WHERE RD.ID_REGISTRO_ABATE = ?1"),
+                              {carcass});
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(own.size());
+    for (const auto &r : own) {
+        qint64 key = 0;
+        if (r[0].typeId() == QMetaType::LongLong) {
+            key = r[0].toLongLong();
+        } else if (r[0].typeId() == QMetaType::Double) {
+            const double d = r[0].toDouble();
+            if (!(d == std::trunc(d) && std::fabs(d) < 9e15)) continue;  // equals no whole key
+            key = qint64(d);
+        } else if (r[0].isNull()) {
+            continue;
+        } else {
+            return joined();  // a text key compares as SQLite compares it
+        }
+        const auto hit = m.destinations->constFind(key);
+        if (hit != m.destinations->constEnd()) rows.push_back({hit->first, hit->second, r[1]});
+    }
+    return rows;
+}
+
 // Codes of the destinations the quarter conforms to, in priority order, joined by ", ".
 // Side "A" or "B": that side's destinations; "AB": those both sides conform to.
 // Without a slaughter record (lot-weighed or received quarters) the entry lot's
@@ -265,12 +316,7 @@ void concatenaDestino(sqlite3_context *ctx, int, sqlite3_value **argv)
             resultBytes(ctx, (*hit)[size_t(sideIndex)]);
             return;
         }
-        const auto rows = s->query(
-            QStringLiteral("SELECT DA.SIGLA, DA.PRIORIDADE, RD.BANDA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
-                           "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE "
-                           "WHERE RD.ID_REGISTRO_ABATE = ?1"),
-            {carcass});
-        const SideAnswers answers = destinationsBySide(rows);
+        const SideAnswers answers = destinationsBySide(carcassDestinationRows(s, carcass));
         const std::array<QByteArray, 3> utf8{answers.a.toUtf8(), answers.b.toUtf8(), answers.ab.toUtf8()};
         s->makeRoomInMemo();
         s->memo.carcassDestinations.insert(carcass, utf8);

@@ -33,6 +33,10 @@ struct SessionState {
         QHash<double, std::array<QByteArray, 3>> carcassDestinations;     // sides A, B, AB
         QHash<double, QByteArray> lotDestinations;
         std::optional<QByteArray> noLotDestinations;
+        // DESTINO_ABATE (a dozen rows) by whole-number key: SIGLA, PRIORIDADE. Unset
+        // until read; empty with `destinationKeysWhole` false when a key is not whole.
+        std::optional<QHash<qint64, std::pair<QVariant, QVariant>>> destinations;
+        bool destinationKeysWhole = true;
         qsizetype size() const
         {
             return slaughtered.size() + carcassDestinations.size() + lotDestinations.size();
