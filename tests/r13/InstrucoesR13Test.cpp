@@ -3,6 +3,7 @@
 // and the window's lists and searches.
 
 #include "CenarioR13.h"
+#include "ConsultasR13.h"
 #include "InstrucoesR13.h"
 #include "data/Global_Library.h"
 #include "data/Query.h"
@@ -17,62 +18,12 @@ using baser13::Banco;
 
 namespace {
 
-struct Filtros {
-    double linha = 1;
-    double ordenacao = 0;
-    int referencia = 0;
-    double destino = 0;
-    double sequestro = 1;
-    int filtraDesossa = 0;
-    QDateTime desossaInicial = QDateTime(baser13::diaBase(), QTime(0, 0));
-    QDateTime desossaFinal = QDateTime(baser13::diaBase(), QTime(23, 59, 59));
-    int filtraAbate = 0;
-    QDate abate = baser13::diaBase(), abateFinal = baser13::diaBase();
-    int filtraOP = 0;
-};
+using baser13::Filtros;
+using baser13::relatorio;
 
 class InstrucoesR13 : public baser13::ComCenario {
 protected:
-    // Q_Relatorio with the parameters bound as the window binds them.
-    static data::DataSet relatorio(const Filtros &f)
-    {
-        data::Query q(ConexaoPrincipal());
-        q.setSql(r13::InstrucaoRelatorio());
-        q.param("ID_LINHA_PRODUCAO").setFloat(f.linha);
-        q.param("ORDENACAO").setFloat(f.ordenacao);
-        q.param("REFERENCIA_RASTREABILIDADE").setInteger(f.referencia);
-        q.param("ID_DESTINO_ABATE").setFloat(f.destino);
-        q.param("IMPRIME_CARCACA_SEQUESTRO").setFloat(f.sequestro);
-        q.param("filtrar_data_desossa").setInteger(f.filtraDesossa);
-        q.param("DATA_INICIAL").setDateTime(f.desossaInicial);
-        q.param("DATA_FINAL").setDateTime(f.desossaFinal);
-        q.param("filtrar_data_abate").setInteger(f.filtraAbate);
-        q.param("DATA_ABATE").setDate(f.abate);
-        q.param("DATA_ABATE_FINAL").setDate(f.abateFinal);
-        q.param("FILTRAROP").setInteger(f.filtraOP);
-        q.open();
-        return std::move(q.dataSet());
-    }
-
-    // Q_Legenda, bound as the summary band binds it.
-    static data::DataSet legenda(const Filtros &f)
-    {
-        data::Query q(ConexaoPrincipal());
-        q.setSql(r13::InstrucaoLegenda());
-        q.param("REFERENCIA_RASTREABILIDADE").setFloat(f.referencia);
-        q.param("id_linha_producao").setFloat(f.linha);
-        q.param("ID_DESTINO_ABATE").setFloat(f.destino);
-        q.param("IMPRIME_CARCACA_SEQUESTRO").setFloat(f.sequestro);
-        q.param("filtrar_data_desossa").setFloat(f.filtraDesossa);
-        q.param("DATA_INICIAL").setDateTime(f.desossaInicial);
-        q.param("DATA_FINAL").setDateTime(f.desossaFinal);
-        q.param("filtrar_data_abate").setFloat(f.filtraAbate);
-        q.param("DATA_ABATE").setDate(f.abate);
-        q.param("DATA_ABATE_FINAL").setDate(f.abateFinal);
-        q.param("FILTRAROP").setFloat(f.filtraOP);
-        q.open();
-        return std::move(q.dataSet());
-    }
+    static data::DataSet legenda(const Filtros &f) { return baser13::legenda(r13::InstrucaoLegenda(), f); }
 
     static QVariant v(data::DataSet &ds, int row, const char *col)
     {
