@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <limits>
 #include <vector>
 
 namespace data {
@@ -86,9 +87,36 @@ struct Cursor::State {
                 || *static_cast<const QString *>(last.constData()) != *static_cast<const QString *>(v.constData()))
                 last = DataSet::convert(v, type);
             cell = last;
+        } else if (v.typeId() == QMetaType::LongLong && isNumber(type)) {
+            // The driver's whole numbers, converted without the generic conversion.
+            const qint64 n = *static_cast<const qint64 *>(v.constData());
+            switch (type) {
+            case FieldType::Double: cell = QVariant(double(n)); return;
+            case FieldType::Int64: cell = std::move(v); return;
+            case FieldType::Int8:
+            case FieldType::Int16:
+            case FieldType::Int32:
+                if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+                    cell = QVariant(int(n));
+                    return;
+                }
+                break;
+            case FieldType::Text:
+            case FieldType::DateTime:
+            case FieldType::Blob:
+            case FieldType::Unknown:
+                break;
+            }
+            cell = DataSet::convert(v, type);
         } else {
             cell = DataSet::convert(v, type);
         }
+    }
+
+    static bool isNumber(FieldType type)
+    {
+        return type == FieldType::Double || type == FieldType::Int64 || type == FieldType::Int32
+               || type == FieldType::Int16 || type == FieldType::Int8;
     }
 };
 

@@ -41,6 +41,15 @@ QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &s
     }
 }
 
+QStringList declaredColumnTypes(const QVariant &driverStatement)
+{
+    try {
+        return db::declaredColumnTypes(driverStatement);
+    } catch (const db::Error &e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 std::function<void()> interrupter(const QSqlDatabase &connection)
 {
     try {

@@ -7,6 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 namespace data {
 
@@ -313,7 +314,7 @@ Cursor Query::run(bool withResult)
     const QSqlRecord record = q.record();
     const int width = record.count();
     const QStringList declared =
-        sqlite ? dialect::declaredColumnTypes(db, sql) : QStringList();
+        sqlite ? dialect::declaredColumnTypes(q.result()->handle()) : QStringList();
     QList<FieldDef> fields;
     fields.reserve(width);
     for (int c = 0; c < width; ++c) {

@@ -83,6 +83,9 @@ void setProgressTick(const QSqlDatabase &connection, const std::function<void()>
 // Declared types ("DATE", "NUMBER(10,3)", "VARCHAR2(60)", "BLOB") of the result
 // columns of a translated statement; empty for a column that is an expression.
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);
+// The same for a statement the driver has prepared (QSqlResult::handle()): read
+// from it, where the form above prepares the text once more.
+QStringList declaredColumnTypes(const QVariant &driverStatement);
 
 // Creates a new database file with the schema of the host system (no data) and the
 // login users and role described by `configPath` (the demo configuration).

@@ -8,7 +8,6 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace db {
@@ -110,16 +109,6 @@ void permissaoEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, rows.empty() ? 0 : 1);
 }
 
-// A number in a memo key: its shortest form that reads back as the same double,
-// so no two numbers share a key (arg(double) would round to six digits).
-QString memoNumber(double v)
-{
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? QString::fromLatin1(buffer, qsizetype(end - buffer)) : QString::number(v, 'g', 17);
-}
-QString memoNumber(sqlite3_value *v) { return memoNumber(valueNumber(v)); }
-
 // Traced carcasses (with an ear tag) slaughtered on that day by the line's company.
 void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -127,12 +116,13 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
+    const double line = valueNumber(argv[0]);
     const double day = std::floor(valueNumber(argv[1]));
     SessionState *s = session(ctx);
     s->refreshMemo();
-    const QString key = QStringLiteral("TOTAL_ABATIDO %1 %2").arg(memoNumber(argv[0]), memoNumber(day));
-    if (const auto hit = s->memo.constFind(key); hit != s->memo.constEnd()) {
-        sqlite3_result_int64(ctx, hit->toLongLong());
+    const std::pair<double, double> key{line, day};
+    if (const auto hit = s->memo.slaughtered.constFind(key); hit != s->memo.slaughtered.constEnd()) {
+        sqlite3_result_int64(ctx, *hit);
         return;
     }
     const auto rows = s->query(
@@ -140,9 +130,18 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
                        "JOIN VELTO_PEC__REGISTRO_ABATE R ON R.CODIGO_EMPRESA = LP.CODIGO_EMPRESA "
                        "WHERE LP.ID_LINHA_PRODUCAO = ?1 AND R.DATA_ABATE >= ?2 AND R.DATA_ABATE < ?2 + 1 "
                        "AND R.NUMERO_BRINCO IS NOT NULL"),
-        {valueNumber(argv[0]), day});
-    s->remember(key, rows[0][0]);
-    sqlite3_result_int64(ctx, rows[0][0].toLongLong());
+        {line, day});
+    const qint64 total = rows[0][0].toLongLong();
+    s->makeRoomInMemo();
+    s->memo.slaughtered.insert(key, total);
+    sqlite3_result_int64(ctx, total);
+}
+
+// An answer kept as UTF-8; an empty one is NULL, as Oracle has no empty text.
+void resultBytes(sqlite3_context *ctx, const QByteArray &utf8)
+{
+    if (utf8.isEmpty()) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 // A value as SQLite orders it: NULL, numbers, texts (byte by byte), blobs. Read
@@ -235,6 +234,57 @@ SideAnswers destinationsBySide(const std::vector<std::vector<QVariant>> &rows)
     return {answer(QStringLiteral("A")), answer(QStringLiteral("B")), answer(QStringLiteral("AB"))};
 }
 
+// A carcass's destinations (SIGLA, PRIORIDADE, BANDA) as joining them with
+// DESTINO_ABATE gives them, in the same order: the small table is read once per
+// memo, where the join would look each row up in it.
+std::vector<std::vector<QVariant>> carcassDestinationRows(SessionState *s, double carcass)
+{
+    SessionState::Memo &m = s->memo;
+    if (!m.destinations) {
+        m.destinations.emplace();
+        for (const auto &r : s->query(
+                 QStringLiteral("SELECT ID_DESTINO_ABATE, SIGLA, PRIORIDADE FROM VELTO_PEC__DESTINO_ABATE"), {})) {
+            if (r[0].isNull()) continue;  // joins nothing
+            if (r[0].typeId() != QMetaType::LongLong) {
+                m.destinations->clear();
+                m.destinationKeysWhole = false;
+                break;
+            }
+            m.destinations->insert(r[0].toLongLong(), {r[1], r[2]});
+        }
+    }
+    auto joined = [&] {
+        return s->query(
+            QStringLiteral("SELECT DA.SIGLA, DA.PRIORIDADE, RD.BANDA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
+                           "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE "
+                           "WHERE RD.ID_REGISTRO_ABATE = ?1"),
+            {carcass});
+    };
+    if (!m.destinationKeysWhole) return joined();
+    const auto own = s->query(QStringLiteral("SELECT RD.ID_DESTINO_ABATE, RD.BANDA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
+                                             "WHERE RD.ID_REGISTRO_ABATE = ?1"),
+                              {carcass});
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(own.size());
+    for (const auto &r : own) {
+        qint64 key = 0;
+        if (r[0].typeId() == QMetaType::LongLong) {
+            key = r[0].toLongLong();
+        } else if (r[0].typeId() == QMetaType::Double) {
+            const double d = r[0].toDouble();
+            if (!(d == std::trunc(d) && std::fabs(d) < 9e15)) continue;  // equals no whole key
+            key = qint64(d);
+        } else if (r[0].isNull()) {
+            continue;
+        } else {
+            return joined();  // a text key compares as SQLite compares it
+        }
+        const auto hit = m.destinations->constFind(key);
+        if (hit != m.destinations->constEnd()) rows.push_back({hit->first, hit->second, r[1]});
+    }
+    return rows;
+}
+
 // Codes of the destinations the quarter conforms to, in priority order, joined by ", ".
 // Side "A" or "B": that side's destinations; "AB": those both sides conform to.
 // Without a slaughter record (lot-weighed or received quarters) the entry lot's
@@ -242,48 +292,63 @@ SideAnswers destinationsBySide(const std::vector<std::vector<QVariant>> &rows)
 void concatenaDestino(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     SessionState *s = session(ctx);
-    const QString side = valueText(argv[1]).value_or(QStringLiteral("AB")).trimmed().toUpper();
+    // The side as the reports write it is read without decoding it; any other
+    // spelling as a text would read.
+    int sideIndex = -1;  // A, B, AB
+    if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        const std::string_view bytes = textBytes(argv[1]);
+        sideIndex = bytes == "A" ? 0 : bytes == "B" ? 1 : bytes == "AB" ? 2 : -1;
+    }
+    QString side;
+    if (sideIndex < 0) {
+        side = valueText(argv[1]).value_or(QStringLiteral("AB")).trimmed().toUpper();
+        sideIndex = side == QLatin1String("A") ? 0 : side == QLatin1String("B") ? 1 : side == QLatin1String("AB") ? 2 : -1;
+    }
     // A report asks once for every quarter of a carcass: the answers hold per
     // carcass (or lot) while the database is unchanged, and one reading of a
     // carcass's destinations answers for all its sides.
     s->refreshMemo();
     if (!isNull(argv[0])) {
-        if (side != QLatin1String("A") && side != QLatin1String("B") && side != QLatin1String("AB"))
+        if (sideIndex < 0)
             throw Error(QStringLiteral("ORA-20001: banda inválida '%1' (use A, B ou AB)").arg(side).toStdString());
-        const QString carcass = QStringLiteral("CONCATENA_DESTINO R ") + memoNumber(argv[0]) + QLatin1Char(' ');
-        if (const auto hit = s->memo.constFind(carcass + side); hit != s->memo.constEnd()) {
-            resultText(ctx, hit->toString());
+        const double carcass = valueNumber(argv[0]);
+        if (const auto hit = s->memo.carcassDestinations.constFind(carcass); hit != s->memo.carcassDestinations.constEnd()) {
+            resultBytes(ctx, (*hit)[size_t(sideIndex)]);
             return;
         }
-        const auto rows = s->query(
-            QStringLiteral("SELECT DA.SIGLA, DA.PRIORIDADE, RD.BANDA FROM VELTO_PEC__REGISTRO_ABATE_DESTINO RD "
-                           "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE "
-                           "WHERE RD.ID_REGISTRO_ABATE = ?1"),
-            {valueNumber(argv[0])});
-        const SideAnswers answers = destinationsBySide(rows);
-        s->remember(carcass + QLatin1Char('A'), answers.a);
-        s->remember(carcass + QLatin1Char('B'), answers.b);
-        s->remember(carcass + QStringLiteral("AB"), answers.ab);
-        resultText(ctx, side == QLatin1String("A") ? answers.a : side == QLatin1String("B") ? answers.b : answers.ab);
+        const SideAnswers answers = destinationsBySide(carcassDestinationRows(s, carcass));
+        const std::array<QByteArray, 3> utf8{answers.a.toUtf8(), answers.b.toUtf8(), answers.ab.toUtf8()};
+        s->makeRoomInMemo();
+        s->memo.carcassDestinations.insert(carcass, utf8);
+        resultBytes(ctx, utf8[size_t(sideIndex)]);
         return;
     }
-    const QString lot = QStringLiteral("CONCATENA_DESTINO L ") + (isNull(argv[2]) ? QString() : memoNumber(argv[2]));
-    if (const auto hit = s->memo.constFind(lot); hit != s->memo.constEnd()) {
-        resultText(ctx, hit->toString());
+    const bool noLot = isNull(argv[2]);
+    const double lot = noLot ? 0 : valueNumber(argv[2]);
+    if (noLot && s->memo.noLotDestinations) {
+        resultBytes(ctx, *s->memo.noLotDestinations);
         return;
+    }
+    if (!noLot) {
+        if (const auto hit = s->memo.lotDestinations.constFind(lot); hit != s->memo.lotDestinations.constEnd()) {
+            resultBytes(ctx, *hit);
+            return;
+        }
     }
     QStringList codes;
-    if (!isNull(argv[2])) {
+    if (!noLot) {
         const auto rows = s->query(
             QStringLiteral("SELECT DA.SIGLA FROM VELTO_PCP__LOTE_ENTRADA LE "
                            "JOIN VELTO_PEC__DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = LE.PROCEDENCIA "
                            "WHERE LE.ID_LOTE_ENTRADA = ?1"),
-            {valueNumber(argv[2])});
+            {lot});
         for (const auto &r : rows) codes << r[0].toString();
     }
-    const QString text = codes.join(QStringLiteral(", "));
-    s->remember(lot, text);
-    resultText(ctx, text);
+    const QByteArray text = codes.join(QStringLiteral(", ")).toUtf8();
+    s->makeRoomInMemo();
+    if (noLot) s->memo.noLotDestinations = text;
+    else s->memo.lotDestinations.insert(lot, text);
+    resultBytes(ctx, text);
 }
 
 struct CodeRule {
@@ -418,18 +483,17 @@ void SessionState::refreshMemo()
     sqlite3_file_control(handle, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
     const QPair<qint64, unsigned> now{qint64(sqlite3_total_changes64(handle)), dataVersion};
     if (now != memoVersion) {
-        memo.clear();
+        memo = {};
         memoVersion = now;
     }
 }
 
-void SessionState::remember(const QString &key, const QVariant &value)
+void SessionState::makeRoomInMemo()
 {
     // A report asks for the quarters of a carcass close together: a few days of
     // carcasses answer it, where a month's would grow with the plant (about 150
     // bytes an answer). Full, it starts afresh.
-    if (memo.size() >= 65'536) memo.clear();
-    memo.insert(key, value);
+    if (memo.size() >= 65'536) memo = {};
 }
 
 void SessionState::finalizeStatements()

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -133,16 +134,18 @@ std::vector<MaskItem> compileMask(const QString &mask)
     return items;
 }
 
-// Reports format the same few masks row after row: each is read once.
-std::vector<MaskItem> compiledMask(const QString &mask)
+// Reports format the same few masks row after row: each is read once, and
+// shared rather than copied for every value.
+std::shared_ptr<const std::vector<MaskItem>> compiledMask(const QString &mask)
 {
     static std::mutex guard;
-    static QHash<QString, std::vector<MaskItem>> cache;
+    static QHash<QString, std::shared_ptr<const std::vector<MaskItem>>> cache;
     {
         const std::lock_guard<std::mutex> lock(guard);
         if (const auto hit = cache.constFind(mask); hit != cache.constEnd()) return *hit;
     }
-    std::vector<MaskItem> items = compileMask(mask);  // throws for a bad mask, which is never kept
+    // throws for a bad mask, which is never kept
+    auto items = std::make_shared<const std::vector<MaskItem>>(compileMask(mask));
     const std::lock_guard<std::mutex> lock(guard);
     if (cache.size() >= 256) cache.clear();
     cache.insert(mask, items);
@@ -151,6 +154,16 @@ std::vector<MaskItem> compiledMask(const QString &mask)
 
 void appendNumber(QString &out, int value, int width, bool fill)
 {
+    if (value >= 0) {  // every field but a year before Christ: digits without a temporary text
+        char16_t digits[12];
+        int n = 0;
+        do digits[n++] = char16_t(u'0' + value % 10);
+        while ((value /= 10) != 0);
+        if (!fill)
+            for (int k = n; k < width; ++k) out += u'0';
+        while (n > 0) out += QChar(digits[--n]);
+        return;
+    }
     const QString digits = QString::number(value);
     if (!fill)
         for (qsizetype k = digits.size(); k < width; ++k) out += u'0';
@@ -161,7 +174,7 @@ void appendNumber(QString &out, int value, int width, bool fill)
 
 QString formatDate(double dayNumber, const QString &mask)
 {
-    const std::vector<MaskItem> items = compiledMask(mask);
+    const std::shared_ptr<const std::vector<MaskItem>> items = compiledMask(mask);
     const Parts p = split(dayNumber);
     int year = 0, month = 0, day = 0;
     p.date.getDate(&year, &month, &day);
@@ -169,7 +182,7 @@ QString formatDate(double dayNumber, const QString &mask)
     QString out;
     out.reserve(mask.size() + 8);
     bool fill = false;  // FM: no padding
-    for (const MaskItem &item : items) {
+    for (const MaskItem &item : *items) {
         switch (item.kind) {
         case Element::Literal: out += item.text; break;
         case Element::FillMode: fill = !fill; break;
@@ -198,6 +211,54 @@ QString formatDate(double dayNumber, const QString &mask)
         }
     }
     return out;
+}
+
+bool formatDateAscii(double dayNumber, const QString &mask, std::string &out)
+{
+    const std::shared_ptr<const std::vector<MaskItem>> items = compiledMask(mask);
+    const Parts p = split(dayNumber);
+    int year = 0, month = 0, day = 0;
+    p.date.getDate(&year, &month, &day);
+    if (year < 0) return false;
+    const int h = p.seconds / 3600, mi = p.seconds / 60 % 60, s = p.seconds % 60;
+    out.clear();
+    bool fill = false;
+    auto number = [&](int value, int width, bool fillMode) {
+        char digits[12];
+        int n = 0;
+        do digits[n++] = char('0' + value % 10);
+        while ((value /= 10) != 0);
+        if (!fillMode)
+            for (int k = n; k < width; ++k) out += '0';
+        while (n > 0) out += digits[--n];
+    };
+    for (const MaskItem &item : *items) {
+        switch (item.kind) {
+        case Element::Literal:
+            for (const QChar c : item.text) {
+                if (c.unicode() >= 0x80) return false;
+                out += char(c.unicode());
+            }
+            break;
+        case Element::FillMode: fill = !fill; break;
+        case Element::Year: number(year, 4, fill); break;
+        case Element::Year2: number(year % 100, 2, false); break;
+        case Element::Month: number(month, 2, fill); break;
+        case Element::Day: number(day, 2, fill); break;
+        case Element::WeekDay: number(p.date.dayOfWeek() % 7 + 1, 1, true); break;
+        case Element::Hour24: number(h, 2, fill); break;
+        case Element::Hour12: number(h % 12 == 0 ? 12 : h % 12, 2, fill); break;
+        case Element::Minute: number(mi, 2, fill); break;
+        case Element::Second: number(s, 2, fill); break;
+        case Element::MonthShort:
+        case Element::MonthName:
+        case Element::WeekDayShort:
+        case Element::WeekDayName:
+        case Element::Meridian:
+            return false;
+        }
+    }
+    return true;
 }
 
 double parseDate(const QString &text, const QString &mask)

@@ -3,6 +3,7 @@
 // TO_NUMBER and the implicit ones), shared by the registered functions and tools.
 
 #include <QString>
+#include <string>
 #include <optional>
 
 namespace db {
@@ -16,6 +17,9 @@ bool isNumberMask(const QString &mask);
 
 // Throws Error on a mask element the adapter does not know.
 QString formatDate(double dayNumber, const QString &mask);
+// The same text as UTF-8 bytes, for a mask of numbers and ASCII literals (the
+// reports' dates and times); false, with `out` of no use, for any other mask.
+bool formatDateAscii(double dayNumber, const QString &mask, std::string &out);
 // Throws Error (ORA-01843/01847/01858 style messages) when the text does not fit the mask.
 double parseDate(const QString &text, const QString &mask);
 

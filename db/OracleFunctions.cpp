@@ -35,6 +35,40 @@ std::optional<QString> valueText(sqlite3_value *v)
 
 bool isNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
+// True when decoding the bytes as UTF-8 and encoding them again gives the same
+// bytes: ASCII and well-formed sequences of two and three bytes. The lead byte EF
+// (byte order mark, noncharacters) and four-byte sequences are left to the decoder.
+bool isPlainUtf8(std::string_view bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const size_t n = bytes.size();
+    auto tail = [&](size_t at, unsigned char low, unsigned char high) {
+        return at < n && b[at] >= low && b[at] <= high;
+    };
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (!tail(i + 1, 0x80, 0xBF)) return false;
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEE) {
+            const unsigned char low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+            if (!tail(i + 1, low, high) || !tail(i + 2, 0x80, 0xBF)) return false;
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view textBytes(sqlite3_value *v)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return {text ? text : "", size_t(sqlite3_value_bytes(v))};
+}
+
 double valueNumber(sqlite3_value *v)
 {
     switch (sqlite3_value_type(v)) {
@@ -119,7 +153,8 @@ void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // as bytes, without a round trip through QString; anything else as valueText gives it.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    std::string s;
+    thread_local std::string s;  // kept between calls: no allocation a row
+    s.clear();
     for (int i = 0; i < argc; ++i) {
         sqlite3_value *v = argv[i];
         const int type = sqlite3_value_type(v);
@@ -130,11 +165,10 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             continue;
         }
         if (type == SQLITE_TEXT) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-            const std::string_view bytes(text ? text : "", size_t(sqlite3_value_bytes(v)));
-            // ASCII is valid as it stands; other bytes go through the decoder, which
-            // mends a malformed sequence as the rest of the adapter does
-            if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            // Well-formed text is valid as it stands; other bytes go through the
+            // decoder, which mends a malformed sequence as the rest of the adapter does
+            const std::string_view bytes = textBytes(v);
+            if (isPlainUtf8(bytes)) {
                 s += bytes;
                 continue;
             }
@@ -179,12 +213,40 @@ void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     if (argc == 1) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {  // a code or a count: its digits
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(argv[0])).ptr;
+            sqlite3_result_text(ctx, digits, int(end - digits), SQLITE_TRANSIENT);
+            return;
+        }
         resultText(ctx, *valueText(argv[0]));
         return;
     }
-    const QString mask = *valueText(argv[1]);
+    // A statement formats row after row with the same mask: it is decoded once.
+    thread_local std::string lastBytes;
+    thread_local bool lastValid = false;
+    thread_local QString mask;
+    thread_local bool numberMask = false;
+    const bool text = sqlite3_value_type(argv[1]) == SQLITE_TEXT;
+    if (!text || !lastValid || textBytes(argv[1]) != lastBytes) {
+        lastValid = false;
+        mask = *valueText(argv[1]);
+        numberMask = isNumberMask(mask);
+        if (text) {
+            lastBytes.assign(textBytes(argv[1]));
+            lastValid = true;
+        }
+    }
     const double v = valueNumber(argv[0]);
-    resultText(ctx, isNumberMask(mask) ? formatNumber(v, mask) : formatDate(v, mask));
+    if (!numberMask) {
+        thread_local std::string ascii;
+        if (formatDateAscii(v, mask, ascii)) {
+            if (ascii.empty()) sqlite3_result_null(ctx);
+            else sqlite3_result_text(ctx, ascii.data(), int(ascii.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    resultText(ctx, numberMask ? formatNumber(v, mask) : formatDate(v, mask));
 }
 
 void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -283,14 +345,22 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             sqlite3_result_null(ctx);
             return;
         }
-    const QString s = *valueText(argv[0]);
+    // An ASCII text (a report's codes) counts its characters in bytes: cut as it is.
+    std::string_view ascii;
+    bool isAscii = false;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        ascii = textBytes(argv[0]);
+        isAscii = std::all_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+    const QString s = isAscii ? QString() : *valueText(argv[0]);
+    const long long size = isAscii ? static_cast<long long>(ascii.size()) : s.size();
     long long pos = static_cast<long long>(std::trunc(valueNumber(argv[1])));
-    long long start = pos > 0 ? pos - 1 : pos == 0 ? 0 : s.size() + pos;
-    if (start < 0 || start >= s.size()) {
+    long long start = pos > 0 ? pos - 1 : pos == 0 ? 0 : size + pos;
+    if (start < 0 || start >= size) {
         sqlite3_result_null(ctx);
         return;
     }
-    long long len = s.size() - start;
+    long long len = size - start;
     if (argc > 2) {
         const long long want = static_cast<long long>(std::trunc(valueNumber(argv[2])));
         if (want < 1) {
@@ -299,7 +369,8 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
         len = std::min(len, want);
     }
-    resultText(ctx, s.mid(start, len));
+    if (isAscii) sqlite3_result_text(ctx, ascii.data() + start, int(len), SQLITE_TRANSIENT);
+    else resultText(ctx, s.mid(start, len));
 }
 
 QString trimSet(const QString &s, const QString &set, bool left, bool right)
@@ -312,8 +383,23 @@ QString trimSet(const QString &s, const QString &set, bool left, bool right)
 
 void trim(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0])) sqlite3_result_null(ctx);
-    else resultText(ctx, trimSet(*valueText(argv[0]), QStringLiteral(" "), true, true));
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // A blank is one byte and never part of a longer sequence: well-formed text is
+    // trimmed as bytes.
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        std::string_view bytes = textBytes(argv[0]);
+        if (isPlainUtf8(bytes)) {
+            while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
+            while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
+            if (bytes.empty()) sqlite3_result_null(ctx);
+            else sqlite3_result_text(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    resultText(ctx, trimSet(*valueText(argv[0]), QStringLiteral(" "), true, true));
 }
 
 template <bool Left>
@@ -676,7 +762,9 @@ void registerOracleFunctions(sqlite3 *handle, SessionState *state)
         {"ORA_MUL", 2, guarded<arithmetic<&Decimal::operator*>>, true},
         {"ORA_COMPARE", 3, guarded<compare>, true},
         {"SYSDATE", 0, guarded<sysdate>, false},
-        {"USER", 0, guarded<user>, false},
+        // The session's user is fixed at login: constant for a statement, which lets
+        // SQLite compute TRIM(USER) once instead of once a row.
+        {"USER", 0, guarded<user>, true},
     };
     for (const Def &d : defs) {
         const int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -245,6 +245,20 @@ void setProgressTick(const QSqlDatabase &connection, const std::function<void()>
         const_cast<std::function<void()> *>(tick));
 }
 
+namespace {
+
+QStringList columnDeclTypes(sqlite3_stmt *stmt)
+{
+    QStringList types;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const char *t = sqlite3_column_decltype(stmt, i);
+        types << (t ? QString::fromUtf8(t) : QString());
+    }
+    return types;
+}
+
+} // namespace
+
 QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)
 {
     sqlite3 *h = handleOf(connection);
@@ -255,13 +269,18 @@ QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &s
         sqlite3_finalize(stmt);
         throw Error(QStringLiteral("%1\n%2").arg(message, sqliteSql).toStdString());
     }
-    QStringList types;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        const char *t = sqlite3_column_decltype(stmt, i);
-        types << (t ? QString::fromUtf8(t) : QString());
-    }
+    const QStringList types = columnDeclTypes(stmt);
     sqlite3_finalize(stmt);
     return types;
+}
+
+QStringList declaredColumnTypes(const QVariant &driverStatement)
+{
+    if (!driverStatement.isValid() || qstrcmp(driverStatement.typeName(), "sqlite3_stmt*") != 0)
+        throw Error("O comando não é do banco embutido (driver QSQLITE).");
+    sqlite3_stmt *stmt = *static_cast<sqlite3_stmt *const *>(driverStatement.constData());
+    if (!stmt) throw Error("O comando do banco embutido não está preparado.");
+    return columnDeclTypes(stmt);
 }
 
 void createDatabase(const QString &path, const QString &configPath)

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
+#include <string_view>
 #include <sqlite3.h>
 #include <vector>
 
@@ -23,11 +25,28 @@ struct SessionState {
     QHash<QString, sqlite3_stmt *> statements;  // host routines' prepared statements
 
     // Results of host routines that a report asks for row after row with the same
-    // arguments. They hold while no connection has changed the database.
-    QHash<QString, QVariant> memo;
+    // arguments. They hold while no connection has changed the database. Keyed by
+    // the arguments' numbers and kept as the UTF-8 SQLite is handed: a hit formats
+    // and converts nothing.
+    struct Memo {
+        QHash<std::pair<double, double>, qint64> slaughtered;             // line, day
+        QHash<double, std::array<QByteArray, 3>> carcassDestinations;     // sides A, B, AB
+        QHash<double, QByteArray> lotDestinations;
+        std::optional<QByteArray> noLotDestinations;
+        // DESTINO_ABATE (a dozen rows) by whole-number key: SIGLA, PRIORIDADE. Unset
+        // until read; empty with `destinationKeysWhole` false when a key is not whole.
+        std::optional<QHash<qint64, std::pair<QVariant, QVariant>>> destinations;
+        bool destinationKeysWhole = true;
+        qsizetype size() const
+        {
+            return slaughtered.size() + carcassDestinations.size() + lotDestinations.size();
+        }
+    };
+    Memo memo;
     QPair<qint64, unsigned> memoVersion{-1, 0};
     void refreshMemo();
-    void remember(const QString &key, const QVariant &value);
+    // Called before an answer is added: a full memo starts afresh.
+    void makeRoomInMemo();
 
     ~SessionState();
     void finalizeStatements();
@@ -39,6 +58,10 @@ struct SessionState {
 // Text of a value as Oracle converts it (numbers in their shortest form); nullopt for NULL.
 std::optional<QString> valueText(sqlite3_value *v);
 bool isNull(sqlite3_value *v);
+// The bytes of a value of type SQLITE_TEXT, as SQLite holds them.
+std::string_view textBytes(sqlite3_value *v);
+// True when the bytes are UTF-8 that decoding and encoding again would give back unchanged.
+bool isPlainUtf8(std::string_view bytes);
 double valueNumber(sqlite3_value *v);  // throws Error when a text is not a number
 // Oracle has no empty text: an empty result is NULL.
 void resultText(sqlite3_context *ctx, const QString &text);

@@ -154,6 +154,10 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         {"SELECT SUBSTR('abcdef', -2) FROM DUAL", "ef"},
         {"SELECT SUBSTR('abc', 5) FROM DUAL", "<null>"},
         {"SELECT SUBSTR('Serviço de Inspeção', 12, 8) FROM DUAL", "Inspeção"},
+        {"SELECT SUBSTR('AB, CHN', 2, 100) || SUBSTR('abc', -5) || '|' FROM DUAL", "B, CHN|"},
+        {"SELECT '[' || TRIM('  Inspeção  ') || ']' || TRIM('   ') FROM DUAL", "[Inspeção]"},
+        {"SELECT TO_CHAR(-7) || TO_CHAR(TO_DATE('05/01/2026 15:04:09', 'DD/MM/YYYY HH24:MI:SS'), "
+         "'FMDD/MM/YYYY HH12 \"h\" D') FROM DUAL", "-75/1/2026 3 h 2"},
         // the statement's texts are never rewritten
         {"SELECT 'a:B || sysdate -- x' FROM DUAL", "a:B || sysdate -- x"},
         {"select /*PRG#8429*/ 'ok' from dual", "ok"},
@@ -173,6 +177,33 @@ TEST_F(EmbeddedDb, ExpressionsGiveOraclesResults)
         } catch (const db::Error &e) {
             ADD_FAILURE() << e.what();
         }
+    }
+}
+
+// Texts stored with bytes that are not well-formed UTF-8 (a truncated sequence,
+// an overlong form, a surrogate, a lone continuation byte) come out of the text
+// functions mended as the decoder mends them, and well-formed ones unchanged.
+TEST_F(EmbeddedDb, TextFunctionsMendMalformedBytesAsTheDecoderDoes)
+{
+    const QByteArray texts[] = {"A\xC3", "\xC0\x80x", "\xED\xA0\x80", "\x80", "\xEF\xBB\xBF" "BOM",
+                                "\xF0\x9F\x90\x84", "Inspe\xC3\xA7\xC3\xA3o", "\xE2\x82\xAC 5", "\xE0\xA4"};
+    qint64 id = 9100;
+    for (const QByteArray &bytes : texts) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        privileged("INSERT INTO VELTO_PCP__TABELA_PCP (ID_TABELA_PCP, DATA_PROGRAMACAO, ORIGEM, DESCRICAO) "
+                   "VALUES (?, 0, 'M', CAST(? AS TEXT))",
+                   {id, bytes});
+        const QString decoded = QString::fromUtf8(bytes);
+        const QVariantMap key{{"ID", id}};
+        EXPECT_EQ(scalar("SELECT '<' || T.DESCRICAO || 1 FROM VELTO_PCP.TABELA_PCP T WHERE T.ID_TABELA_PCP = :ID", key),
+                  "<" + decoded + "1");
+        EXPECT_EQ(scalar("SELECT TRIM(' ' || T.DESCRICAO || ' ') FROM VELTO_PCP.TABELA_PCP T WHERE T.ID_TABELA_PCP = :ID",
+                         key),
+                  decoded.trimmed());
+        EXPECT_EQ(scalar("SELECT SUBSTR(T.DESCRICAO, 1, 100) FROM VELTO_PCP.TABELA_PCP T WHERE T.ID_TABELA_PCP = :ID", key),
+                  decoded);
+        privileged("DELETE FROM VELTO_PCP__TABELA_PCP WHERE ID_TABELA_PCP = ?", {id});
+        ++id;
     }
 }
 

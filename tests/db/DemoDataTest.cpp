@@ -171,6 +171,27 @@ TEST_F(DemoDatabase, HostRoutinesAnswerOnTheData)
     }
     QSqlDatabase::removeDatabase(name + "d");
     EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "B"}}), "MI");
+    // a destination whose key is not a whole number still joins as SQL compares it
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", name + "f");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec("INSERT INTO VELTO_PEC__DESTINO_ABATE (ID_DESTINO_ABATE, SIGLA, DESCRICAO, PRIORIDADE) "
+                           "VALUES (903.5, 'MEIO', 'CHAVE FRACIONÁRIA', NULL)"))
+            << q.lastError().text().toStdString();
+        q.prepare("INSERT INTO VELTO_PEC__REGISTRO_ABATE_DESTINO (ID_REGISTRO_ABATE, BANDA, ID_DESTINO_ABATE) "
+                  "VALUES (?, 'A', 903.5)");
+        q.addBindValue(record);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "A"}}), "MEIO, UE, LIS, MI");
+        EXPECT_TRUE(q.exec("DELETE FROM VELTO_PEC__REGISTRO_ABATE_DESTINO WHERE ID_DESTINO_ABATE > 900"));
+        EXPECT_TRUE(q.exec("DELETE FROM VELTO_PEC__DESTINO_ABATE WHERE ID_DESTINO_ABATE > 900"));
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name + "f");
+    EXPECT_EQ(scalar(concat, {{"R", record}, {"S", "A"}}), "UE, LIS, MI");
     // without a slaughter record the entry lot's qualification stands for the quarter
     const QString lot = scalar("SELECT MIN(ID_LOTE_ENTRADA) FROM VELTO_PCP.LOTE_ENTRADA WHERE PROCEDENCIA = 5");
     EXPECT_EQ(scalar("SELECT VELTO_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(NULL, 'AB', :L) FROM DUAL", {{"L", lot}}), "LIS");
