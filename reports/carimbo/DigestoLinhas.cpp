@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <charconv>
 #include <cstdio>
 
 namespace carimbo {
@@ -105,10 +106,12 @@ void AcrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
         escapado(out, valor.toString());
         return;
     case TipoColuna::Inteiro:
-        if (numero)
-            out += QByteArray::number(qint64(n));
-        else
+        if (numero) {
+            char b[24];
+            out.append(b, std::to_chars(b, b + sizeof b, qint64(n)).ptr - b);
+        } else {
             escapado(out, valor.toString());
+        }
         return;
     case TipoColuna::Peso:
         if (numero)
