@@ -99,20 +99,43 @@ bool SyntheticRows::readNext(std::vector<QVariant> &row)
 {
     if (m_next >= m_count)
         return false;
+    // The texts that repeat come from tables and the one made per op is kept
+    // for its 120 rows: a statement's cursor hands out strings it has already
+    // decoded, so the fixture should not cost much more than one.
+    static const QString camara[] = {"C1", "C2", "C3", "C4", "C5", "C6", "C7"};
+    static const QString sifName[] = {"SIF 2000", "SIF 2001", "SIF 2002"};
+    static const QString status[] = {QString::fromUtf8(kStatus[0]), QString::fromUtf8(kStatus[1]),
+                                     QString::fromUtf8(kStatus[2]), QString::fromUtf8(kStatus[3])};
     const int i = m_next++;
     const QDate start(2026, 3, 2);
     const int op = 1000 + i / 120;
     const QDate day = start.addDays(i / 2400);
     const int sif = 2000 + (i / 120) % 3;
-    row = {day, QStringLiteral("%1 - ABATE %2").arg(op).arg(day.addDays(-1).toString("dd/MM/yyyy")),
-           op, sif, QStringLiteral("C%1").arg(1 + i % 7), 100 + i / 300, 1 + i % 500,
-           i % 2 ? QStringLiteral("B") : QStringLiteral("A"),
-           QStringLiteral("105%1").arg(100000000 + i * 7919LL % 899999999),
-           60.0 + (i * 37 % 4000) / 100.0,
-           QStringLiteral("%1:%2").arg(6 + i % 12, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')),
-           i % 5 ? QStringLiteral("UE") : QStringLiteral("MI"), QString::fromUtf8(kStatus[i % 50 == 7 ? 2 : i % 10 == 3 ? 1 : i % 7 == 0 ? 3 : 0]),
-           QStringLiteral("1 - DESOSSA BOVINOS"), QStringLiteral("DESOSSA 1"),
-           QStringLiteral("SIF %1").arg(sif), QStringLiteral("OPERADOR")};
+    if (op != m_op) {
+        m_op = op;
+        m_opText = QStringLiteral("%1 - ABATE %2").arg(op).arg(day.addDays(-1).toString("dd/MM/yyyy"));
+    }
+    const int hour = 6 + i % 12, minute = i % 60;
+    const QChar clock[] = {QChar(u'0' + hour / 10), QChar(u'0' + hour % 10), QChar(u':'), QChar(u'0' + minute / 10),
+                           QChar(u'0' + minute % 10)};
+    row.resize(kFields.size());
+    row[0] = day;
+    row[1] = m_opText;
+    row[2] = op;
+    row[3] = sif;
+    row[4] = camara[i % 7];
+    row[5] = 100 + i / 300;
+    row[6] = 1 + i % 500;
+    row[7] = i % 2 ? QStringLiteral("B") : QStringLiteral("A");
+    row[8] = QString(QStringLiteral("105") + QString::number(100000000 + i * 7919LL % 899999999));
+    row[9] = 60.0 + (i * 37 % 4000) / 100.0;
+    row[10] = QString(clock, 5);
+    row[11] = i % 5 ? QStringLiteral("UE") : QStringLiteral("MI");
+    row[12] = status[i % 50 == 7 ? 2 : i % 10 == 3 ? 1 : i % 7 == 0 ? 3 : 0];
+    row[13] = QStringLiteral("1 - DESOSSA BOVINOS");
+    row[14] = QStringLiteral("DESOSSA 1");
+    row[15] = sifName[sif - 2000];
+    row[16] = QStringLiteral("OPERADOR");
     return true;
 }
 

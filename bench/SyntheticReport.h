@@ -25,6 +25,8 @@ protected:
 
 private:
     int m_count, m_next = 0;
+    int m_op = -1;
+    QString m_opText;
 };
 
 struct SyntheticReport {

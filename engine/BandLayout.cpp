@@ -161,7 +161,7 @@ void Generator::run()
             Acc &a = m_acc[c];
             ++a.count;
             if (c->calc == CalcKind::Sum) {
-                const QVariant v = fieldValue(c->field, row);
+                const QVariant v = fieldValue(*c, c->field, row);
                 if (!v.isNull())
                     a.sum += v.toDouble();
             }
@@ -203,14 +203,14 @@ QString Generator::textOf(const Element &e) const
         return static_cast<const Label &>(e).caption;
     case ElementKind::DataText: {
         const auto &t = static_cast<const DataText &>(e);
-        return formatValue(const_cast<Generator *>(this)->fieldValue(t.field, m_report.currentRow()), t.displayFormat,
+        return formatValue(const_cast<Generator *>(this)->fieldValue(t, t.field, m_report.currentRow()), t.displayFormat,
                            t.blankWhenZero);
     }
     case ElementKind::Memo: {
         const auto &m = static_cast<const Memo &>(e);
         return m.field.isEmpty()
                    ? m.text
-                   : formatValue(const_cast<Generator *>(this)->fieldValue(m.field, m_report.currentRow()), QString(),
+                   : formatValue(const_cast<Generator *>(this)->fieldValue(m, m.field, m_report.currentRow()), QString(),
                                  false);
     }
     case ElementKind::Calc: {
@@ -249,7 +249,7 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
     const int face = shaper.faceFor(font);
     const double sizeMm = font.pointSize * kMmPerPoint;
     const double lineH = shaper.lineHeight(face) * sizeMm;
-    const int element = m_context.elementIndex(&e);
+    const int element = elementIndex(e);
 
     auto emitLine = [&](const QString &s, QRectF lineBox) {
         Primitive p;
@@ -310,7 +310,7 @@ int Generator::addText(Block &b, const Element &e, const Font &font, const QStri
         emitLine(first, box);
         return 1;
     }
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
     double y = box.top();
     int count = 0;
     for (const QString &raw : lines) {
@@ -359,7 +359,10 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
     case ElementKind::Memo: {
         const auto &m = static_cast<const Memo &>(e);
         QString text = textOf(m);
-        if (!m.keepEmptyLines) {
+        if (!m.keepEmptyLines && !text.contains(u'\n')) {
+            if (text.trimmed().isEmpty())
+                text.clear();
+        } else if (!m.keepEmptyLines) {
             QStringList kept;
             for (const QString &l : text.split(u'\n'))
                 if (!l.trimmed().isEmpty())
@@ -389,8 +392,12 @@ void Generator::measure(std::vector<Placed> &placed, size_t i, double originX)
             const int face = shaper.faceFor(font);
             const double sizeMm = font.pointSize * kMmPerPoint;
             int lines = 0;
-            for (const QString &para : textOf(e).split(u'\n'))
-                lines += int(wrapParagraph(shaper, face, sizeMm, para, e.width).size());
+            const QString text = textOf(e);
+            if (!text.contains(u'\n'))
+                lines = int(wrapParagraph(shaper, face, sizeMm, text, e.width).size());
+            else
+                for (const QString &para : text.split(u'\n'))
+                    lines += int(wrapParagraph(shaper, face, sizeMm, para, e.width).size());
             pl.height = std::max(pl.height, lines * shaper.lineHeight(face) * sizeMm);
         }
         break;
@@ -441,7 +448,7 @@ void Generator::buildElement(Placed &pl, double originX, double finalHeight, boo
     cell.y = pl.top;
     cell.w = sane(e.width, 0, kMaxSize);
     cell.h = !e.stretchWithParent ? pl.height : parentGrew ? toBottom : std::min(pl.height, toBottom);
-    cell.element = m_context.elementIndex(&e);
+    cell.element = elementIndex(e);
     cell.reprint = e.reprintOnOverflow ? Reprint : 0;
     const size_t before = out.items.size();
     switch (e.kind()) {

@@ -11,9 +11,17 @@
 #include <QImage>
 #include <QVariant>
 
+#include <atomic>
 #include <optional>
 
 namespace engine::layout {
+
+// A number no other layout or row walk of this process has had.
+inline quint64 nextLayoutStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 // What band layout asks of the page layout that drives it.
 class LayoutContext {
@@ -29,6 +37,9 @@ public:
     // The earliest row of `report` that laid-out work not yet on a finished
     // page still refers to; INT_MAX when none (or for a sub-report's rows).
     virtual int oldestRowInUse(const Report &report) const = 0;
+
+    // Names this context in the elements' layout caches.
+    const quint64 stamp = nextLayoutStamp();
 };
 
 // Walks the rows of one report (main or child) and turns its bands into blocks.
@@ -98,20 +109,36 @@ private:
                  bool autoSize, bool wordWrap, quint8 flags, bool clipValue = true);
 
     // Field of the current row, the field's position looked up once.
-    QVariant fieldValue(const QString &field, int row)
+    QVariant fieldValue(const Element &e, const QString &field, int row)
     {
         if (!m_report.source || row < 0)
             return {};
-        auto it = m_fieldIndex.constFind(field);
-        if (it == m_fieldIndex.cend())
-            it = m_fieldIndex.insert(field, m_report.source->fieldIndex(field));
-        return *it < 0 ? QVariant() : m_report.source->value(row, *it);
+        Element::LayoutCache &c = e.layoutCache;
+        if (c.generatorStamp != m_stamp || c.field.constData() != field.constData() || c.field.size() != field.size()) {
+            auto it = m_fieldIndex.constFind(field);
+            if (it == m_fieldIndex.cend())
+                it = m_fieldIndex.insert(field, m_report.source->fieldIndex(field));
+            c.generatorStamp = m_stamp;
+            c.field = field;
+            c.fieldIndex = *it;
+        }
+        return c.fieldIndex < 0 ? QVariant() : m_report.source->value(row, c.fieldIndex);
+    }
+    int elementIndex(const Element &e)
+    {
+        Element::LayoutCache &c = e.layoutCache;
+        if (c.contextStamp != m_context.stamp) {
+            c.contextStamp = m_context.stamp;
+            c.elementIndex = m_context.elementIndex(&e);
+        }
+        return c.elementIndex;
     }
 
     LayoutContext &m_context;
     Report &m_report;
     double m_originX;
     QHash<QString, int> m_fieldIndex;
+    const quint64 m_stamp = nextLayoutStamp(); // names this walk in the elements' field caches
     Sink &m_sink;
     std::vector<Calc *> m_calcs;
     QHash<const Calc *, Acc> m_acc;

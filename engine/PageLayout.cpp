@@ -499,6 +499,59 @@ void PageLayout::closePage()
         throw LayoutCancelled();
 }
 
+namespace {
+
+struct RuleKey {
+    qint64 x;
+    float weight;
+    QRgb color;
+    double top;
+    int index;
+    bool sameKind(const RuleKey &o) const { return x == o.x && weight == o.weight && color == o.color; }
+    bool operator<(const RuleKey &o) const
+    {
+        return std::tie(x, weight, color, top, index) < std::tie(o.x, o.weight, o.color, o.top, o.index);
+    }
+};
+
+// In the order of a plain sort. Rules come row by row, so those of one
+// column (x, weight and colour) mostly come top-down already: gathered by
+// column in drawing order, a column is sorted only when it is not.
+void sortRules(std::vector<RuleKey> &keys)
+{
+    constexpr size_t kManyColumns = 48; // beyond this the plain sort is cheaper
+    std::vector<std::vector<RuleKey>> columns;
+    size_t next = 0;
+    for (const RuleKey &key : keys) {
+        size_t c = next;
+        if (c >= columns.size() || !columns[c].front().sameKind(key)) {
+            c = 0;
+            while (c < columns.size() && !columns[c].front().sameKind(key))
+                ++c;
+            if (c == columns.size()) {
+                if (columns.size() == kManyColumns) {
+                    std::sort(keys.begin(), keys.end());
+                    return;
+                }
+                columns.emplace_back();
+            }
+        }
+        columns[c].push_back(key);
+        next = c + 1;
+    }
+    std::sort(columns.begin(), columns.end(),
+              [](const std::vector<RuleKey> &a, const std::vector<RuleKey> &b) { return a.front() < b.front(); });
+    size_t n = 0;
+    for (std::vector<RuleKey> &column : columns) {
+        if (!std::is_sorted(column.begin(), column.end()))
+            std::sort(column.begin(), column.end());
+        for (const RuleKey &key : column)
+            keys[n++] = key;
+    }
+}
+
+} // namespace
+
 // Vertical rules that continue from one row to the next become one line.
 void PageLayout::finishPage(Page &page, std::vector<Pending> &pending)
 {
@@ -510,24 +563,13 @@ void PageLayout::finishPage(Page &page, std::vector<Pending> &pending)
     }
     if (vertical.size() < 2)
         return;
-    struct Key {
-        qint64 x;
-        float weight;
-        QRgb color;
-        double top;
-        int index;
-        bool operator<(const Key &o) const
-        {
-            return std::tie(x, weight, color, top, index) < std::tie(o.x, o.weight, o.color, o.top, o.index);
-        }
-    };
-    std::vector<Key> keys;
+    std::vector<RuleKey> keys;
     keys.reserve(vertical.size());
     for (int i : vertical) {
         const Primitive &p = page.items[size_t(i)];
         keys.push_back({qint64(std::llround(p.box.left() * 1000)), p.weight, p.color, itemTop(p), i});
     }
-    std::sort(keys.begin(), keys.end());
+    sortRules(keys);
     for (size_t k = 0; k < keys.size(); ++k)
         vertical[k] = keys[k].index;
     std::vector<char> removed(page.items.size(), 0);

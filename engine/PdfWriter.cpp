@@ -46,31 +46,36 @@ void num(std::string &out, double v, int decimals = 2)
         if (scaled < 0)
             *p++ = '-';
         p = std::to_chars(p, buf + sizeof buf, a / (unsigned long long)kScale[decimals]).ptr;
-        if (decimals > 0) {
+        // Trailing zeros of the decimals are never written.
+        unsigned long long frac = a % (unsigned long long)kScale[decimals];
+        int digits = frac ? decimals : 0;
+        while (digits > 0 && frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        if (digits > 0) {
             *p++ = '.';
-            unsigned long long frac = a % (unsigned long long)kScale[decimals];
-            for (int k = decimals - 1; k >= 0; --k) {
+            for (int k = digits - 1; k >= 0; --k) {
                 p[k] = char('0' + frac % 10);
                 frac /= 10;
             }
-            p += decimals;
+            p += digits;
         }
         end = p;
     } else {
         end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr;
-    }
-    char *dot = std::find(buf, end, '.');
-    if (dot != end) {
-        while (end > dot + 1 && end[-1] == '0')
-            --end;
-        if (end == dot + 1)
-            end = dot;
+        char *dot = std::find(buf, end, '.');
+        if (dot != end) {
+            while (end > dot + 1 && end[-1] == '0')
+                --end;
+            if (end == dot + 1)
+                end = dot;
+        }
     }
     if (end - buf == 2 && buf[0] == '-' && buf[1] == '0')
-        out += '0';
-    else
-        out.append(buf, end);
-    out += ' ';
+        end = buf + 1, buf[0] = '0';
+    *end++ = ' ';
+    out.append(buf, end);
 }
 
 void colour(std::string &out, QRgb c, const char *op)
@@ -533,7 +538,10 @@ void textRun(std::string &content, PenState &st, FontUse &use, const Page &page,
     fillColour(content, st, p.color);
     content += "BT ";
     if (p.face != st.face || p.fontSize != st.size) {
-        content += "/F" + std::to_string(p.face) + ' ';
+        char name[16] = "/F";
+        char *end = std::to_chars(name + 2, name + sizeof name - 1, int(p.face)).ptr;
+        *end++ = ' ';
+        content.append(name, end);
         num(content, p.fontSize, 3);
         content += "Tf ";
         st.face = p.face;
@@ -542,12 +550,16 @@ void textRun(std::string &content, PenState &st, FontUse &use, const Page &page,
     num(content, p.originX * kPt, 3);
     num(content, (H - p.baseline) * kPt, 3);
     content += "Td <";
+    const size_t at = content.size();
+    content.resize(at + 4 * g.size());
+    char *o = content.data() + at;
     for (size_t i = 0; i < g.size(); ++i) {
         const quint32 id = g[i] & 0xffff;
-        content += hex[(id >> 12) & 15];
-        content += hex[(id >> 8) & 15];
-        content += hex[(id >> 4) & 15];
-        content += hex[id & 15];
+        o[0] = hex[(id >> 12) & 15];
+        o[1] = hex[(id >> 8) & 15];
+        o[2] = hex[(id >> 4) & 15];
+        o[3] = hex[id & 15];
+        o += 4;
         if (id < use.used.size()) {
             use.used[id] = true;
             if (oneToOne && id != 0 && !use.unicode[id])

@@ -97,6 +97,18 @@ public:
     // Free use by report code (a once-flag for a logo, for instance).
     int tag = 0;
 
+    // What the layout running now looked up for this element, so that the rows
+    // of a long report find it without a hash lookup each; a stamp names the
+    // layout (or the row walk) the value belongs to. Not part of the design.
+    struct LayoutCache {
+        quint64 contextStamp = 0;
+        int elementIndex = -1;
+        quint64 generatorStamp = 0;
+        QString field; // shares the looked-up name's data: same pointer, same name
+        int fieldIndex = -1;
+    };
+    mutable LayoutCache layoutCache;
+
     void setLeftInch(double v) { left = inchToMm(v); }
     void setTopInch(double v) { top = inchToMm(v); }
     void setWidthInch(double v) { width = inchToMm(v); }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -54,7 +55,9 @@ void TextShaper::releaseFonts()
 int TextShaper::faceFor(const Font &font)
 {
     for (const Known &k : m_known)
-        if (k.bold == font.bold && k.italic == font.italic && k.family == font.family)
+        if (k.bold == font.bold && k.italic == font.italic
+            && (k.family.constData() == font.family.constData() ? k.family.size() == font.family.size()
+                                                                : k.family == font.family))
             return k.face;
     const int face = loadFace(font);
     m_known.push_back({font.family, font.bold, font.italic, face});
@@ -130,13 +133,23 @@ double TextShaper::shape(int faceIndex, double pointSize, QStringView text, std:
 {
     Face &face = *m_faces[faceIndex];
     const double scale = pointSize * kMmPerPoint;
+    // The pools grow by many short runs: grown ahead, not a glyph at a time.
+    const size_t at = glyphs.size(), need = at + size_t(text.size());
+    if (need > glyphs.capacity())
+        glyphs.reserve(std::max<size_t>({need, 2 * glyphs.capacity(), 64}));
+    if (need > penX.capacity())
+        penX.reserve(std::max<size_t>({need, 2 * penX.capacity(), 64}));
+    glyphs.resize(need);
+    penX.resize(need);
+    quint32 *g = glyphs.data() + at;
+    float *x = penX.data() + at;
     double em = 0;
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
         if (face.advance[c] < 0)
             fill(face, c);
-        glyphs.push_back(face.glyph[c]);
-        penX.push_back(float(em * scale));
+        *g++ = face.glyph[c];
+        *x++ = float(em * scale);
         em += face.advance[c];
     }
     return em * scale;

@@ -923,3 +923,82 @@ TEST(Layout, GroupFootersKeepTheirLastRow)
         }
     }
 }
+
+// Each row finds an element's field and name without a lookup: what report
+// code changes between rows, a second layout of the same report and a child
+// whose statement is another one for every parent row must still be seen.
+TEST(Layout, RowsFollowFieldsChangedBetweenRowsAndAcrossRuns)
+{
+    MemoryRowSource rows({"K", "A", "B"});
+    for (int i = 1; i <= 4; ++i)
+        rows.addRow({i, QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i)});
+    // The same columns in two orders: a child's field sits at another index
+    // depending on the parent row.
+    MemoryRowSource childXY({"X", "Y"}), childYX({"Y", "X"});
+    childXY.addRow({QStringLiteral("x-par"), QStringLiteral("y-par")});
+    childYX.addRow({QStringLiteral("y-impar"), QStringLiteral("x-impar")});
+
+    Report r;
+    r.source = &rows;
+    r.detail.height = 10;
+    DataText *v = dataText(r.detail, "v", "A", 10);
+    SubReport *sub = r.detail.add<SubReport>("sub", 0, 5, 190, 4);
+    sub->report().detail.height = 4;
+    dataText(sub->report().detail, "childY", "Y", 0);
+    r.detail.beforePrint = [&] {
+        const int k = r.value("K").toInt();
+        // a name built anew each row, as report code would
+        v->field = QString::fromLatin1(k % 2 ? "A" : "B");
+        sub->report().source = k % 2 ? static_cast<RowSource *>(&childYX) : &childXY;
+    };
+
+    const PageModel first = layoutReport(r);
+    EXPECT_EQ(texts(first, "v"), QStringList({"a1", "b2", "a3", "b4"}));
+    EXPECT_EQ(texts(first, "childY"), QStringList({"y-impar", "y-par", "y-impar", "y-par"}));
+
+    // Printed first in the second run, the title takes the first name index.
+    r.title.height = 5;
+    label(r.title, "titulo", "Mapa", 0);
+    const PageModel second = layoutReport(r);
+    EXPECT_EQ(texts(second, "titulo"), QStringList({"Mapa"}));
+    EXPECT_EQ(texts(second, "v"), texts(first, "v"));
+    EXPECT_EQ(texts(second, "childY"), texts(first, "childY"));
+}
+
+// Rules of one column (x, weight and colour) join over the rows of a page
+// whatever order they are drawn in; another weight at the same x stays apart.
+// Sixty columns go past what the join keeps apart cheaply.
+TEST(Layout, RulesJoinPerColumnWhateverTheirDrawingOrder)
+{
+    MemoryRowSource rows({"K"});
+    for (int i = 0; i < 5; ++i)
+        rows.addRow({i});
+    for (int columns : {3, 60}) {
+        SCOPED_TRACE(columns);
+        Report r;
+        r.source = &rows;
+        r.detail.height = 4;
+        auto rule = [&](const QString &name, double x, double top, double weight) {
+            Line *l = r.detail.add<Line>(name, x, top, 0.3, 2);
+            l->setVertical();
+            l->weight = weight;
+        };
+        for (int c = 0; c < columns; ++c) {
+            const double x = 2 + c * 3;
+            rule(QStringLiteral("baixo%1").arg(c), x, 2, 0.5); // the lower half first
+            rule(QStringLiteral("cima%1").arg(c), x, 0, 0.5);
+            rule(QStringLiteral("grosso%1").arg(c), x, 0, 1.5);
+        }
+        const PageModel m = layoutReport(r);
+        ASSERT_EQ(m.pageCount(), 1);
+        for (int c = 0; c < columns; ++c) {
+            const auto thin = find(m, 0, QStringLiteral("baixo%1").arg(c));
+            ASSERT_EQ(thin.size(), 1u) << c;
+            EXPECT_NEAR(thin[0].p->box.top(), kTop, 0.001);
+            EXPECT_NEAR(thin[0].p->box.bottom(), kTop + 20, 0.001);
+            EXPECT_TRUE(find(m, 0, QStringLiteral("cima%1").arg(c)).empty()) << c;
+            const auto heavy = find(m, 0, QStringLiteral("grosso%1").arg(c));
+            ASSERT_EQ(heavy.size(), 5u) << c; // 2 mm each, with gaps: no join
+        }
+    }
+}
