@@ -2,24 +2,55 @@
 
 #include <QDateTime>
 
+#include <charconv>
 #include <cstdio>
 
 namespace carimbo {
 
 namespace {
 
-void escapado(QByteArray &out, const QString &texto)
+bool especial(char16_t c)
 {
-    const QByteArray t = texto.toUtf8();
-    for (const char c : t) {
-        switch (c) {
+    return c == u'\\' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+void escapaUtf8(QByteArray &out, const QByteArray &t)
+{
+    const char *p = t.constData(), *fim = p + t.size();
+    while (p < fim) {
+        const char *inicio = p;
+        while (p < fim && !especial(char16_t(uchar(*p))))
+            ++p;
+        out.append(inicio, p - inicio);
+        if (p == fim)
+            return;
+        switch (*p) {
         case '\\': out += "\\\\"; break;
         case '\t': out += "\\t"; break;
         case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        default: out += "\\r"; break;
+        }
+        ++p;
+    }
+}
+
+// Most cells are plain ASCII: copied as they stand, with no UTF-8 copy of the
+// text and no append per character.
+void escapado(QByteArray &out, QStringView texto)
+{
+    const qsizetype n = texto.size();
+    const char16_t *u = texto.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i] >= 0x80 || especial(u[i])) {
+            escapaUtf8(out, texto.toUtf8());
+            return;
         }
     }
+    const qsizetype em = out.size();
+    out.resize(em + n);
+    char *d = out.data() + em;
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(u[i]);
 }
 
 QDateTime comoDataHora(const QVariant &v)
@@ -29,11 +60,32 @@ QDateTime comoDataHora(const QVariant &v)
     return v.toDateTime();
 }
 
+// `n` digits of `v` at `p`, zeros in front.
+char *digitos(char *p, int v, int n)
+{
+    for (int i = n - 1; i >= 0; --i) {
+        p[i] = char('0' + v % 10);
+        v /= 10;
+    }
+    return p + n;
+}
+
 void acrescentaData(QByteArray &out, const QDate &d)
 {
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    out += b;
+    const int ano = d.year();
+    if (ano < 0 || ano > 9999) {
+        char b[24];
+        std::snprintf(b, sizeof b, "%04d-%02d-%02d", ano, d.month(), d.day());
+        out += b;
+        return;
+    }
+    char b[10];
+    char *p = digitos(b, ano, 4);
+    *p++ = '-';
+    p = digitos(p, d.month(), 2);
+    *p++ = '-';
+    digitos(p, d.day(), 2);
+    out.append(b, sizeof b);
 }
 
 } // namespace
@@ -54,10 +106,12 @@ void AcrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
         escapado(out, valor.toString());
         return;
     case TipoColuna::Inteiro:
-        if (numero)
-            out += QByteArray::number(qint64(n));
-        else
+        if (numero) {
+            char b[24];
+            out.append(b, std::to_chars(b, b + sizeof b, qint64(n)).ptr - b);
+        } else {
             escapado(out, valor.toString());
+        }
         return;
     case TipoColuna::Peso:
         if (numero)
@@ -66,15 +120,27 @@ void AcrescentaCanonico(QByteArray &out, const QVariant &valor, TipoColuna tipo)
             escapado(out, valor.toString());
         return;
     case TipoColuna::Data:
-        acrescentaData(out, comoDataHora(valor).date());
+        // A date is the day itself; only other values go through a date-time.
+        acrescentaData(out, valor.metaType().id() == QMetaType::QDate ? valor.toDate() : comoDataHora(valor).date());
         return;
     case TipoColuna::DataHora: {
-        const QDateTime dt = comoDataHora(valor);
+        const QDateTime dt =
+            valor.metaType().id() == QMetaType::QDateTime ? valor.toDateTime() : comoDataHora(valor);
         acrescentaData(out, dt.date());
         const QTime t = dt.time();
-        char b[16];
-        std::snprintf(b, sizeof b, "T%02d:%02d:%02d", t.hour(), t.minute(), t.second());
-        out += b;
+        if (!t.isValid()) { // what a value that is no date-time has always given
+            char b[24];
+            std::snprintf(b, sizeof b, "T%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+            out += b;
+            return;
+        }
+        char b[9] = {'T'};
+        char *p = digitos(b + 1, t.hour(), 2);
+        *p++ = ':';
+        p = digitos(p, t.minute(), 2);
+        *p++ = ':';
+        digitos(p, t.second(), 2);
+        out.append(b, sizeof b);
         return;
     }
     }
@@ -119,7 +185,7 @@ bool FonteComDigesto::fetch(int row)
         return false;
     if (row != m_proxima)
         return true;
-    m_linhaAtual.clear();
+    m_linhaAtual.truncate(0); // keeps its capacity, unlike clear()
     for (size_t c = 0; c < m_colunas.size(); ++c) {
         if (c > 0)
             m_linhaAtual += '\t';

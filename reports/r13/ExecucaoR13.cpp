@@ -42,7 +42,6 @@ ExecucaoR13::ExecucaoR13(Versao versao)
     ppRelatorio.source = &m_fonteRelatorio;
     Legenda(elementos).source = &m_fonteLegenda;
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
-    ppRelatorio.pageHeader.beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     ppRelatorio.summary.beforePrint = [this] { ppSummaryBand1BeforePrint(); };
 }
 
@@ -166,9 +165,11 @@ void ExecucaoR13::ppRelatorioBeforePrint()
     AjustaColunasPesoHorario(elementos, m_filtros.exibePeso, m_filtros.exibeHorario);
     if (m_versao == Versao::V7)
         AjustaObservacao(elementos, m_filtros.observacao);
+    // The page header shows the same filters on every page: filled once.
+    preencheCabecalho();
 }
 
-void ExecucaoR13::ppHeaderBand1BeforePrint()
+void ExecucaoR13::preencheCabecalho()
 {
     const FiltrosR13 &f = m_filtros;
     FiltrosCabecalho c;

@@ -77,7 +77,7 @@ private:
     void bindLegenda();
     void leDataEmissao();
     void ppRelatorioBeforePrint();
-    void ppHeaderBand1BeforePrint();
+    void preencheCabecalho();
     void ppSummaryBand1BeforePrint();
 
     Versao m_versao;
