@@ -32,15 +32,6 @@ void openSession(QSqlDatabase &connection, const QString &path, const QString &u
     }
 }
 
-QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql)
-{
-    try {
-        return db::declaredColumnTypes(connection, sqliteSql);
-    } catch (const db::Error &e) {
-        throw DatabaseError(QString::fromUtf8(e.what()));
-    }
-}
-
 QStringList declaredColumnTypes(const QVariant &driverStatement)
 {
     try {

@@ -25,8 +25,8 @@ using KnownNumbers = QHash<QString, QVariant>;  // whole numbers as qint64, othe
 Translated translate(const QString &oracleSql, const KnownNumbers &known = {});
 void openSession(QSqlDatabase &connection, const QString &path, const QString &user,
                  const QString &password);
-QStringList declaredColumnTypes(const QSqlDatabase &connection, const QString &sqliteSql);
-// The same read from the statement the driver prepared (QSqlResult::handle()).
+// Declared types of the result columns, read from the statement the driver
+// prepared (QSqlResult::handle()).
 QStringList declaredColumnTypes(const QVariant &driverStatement);
 // Stops the statement running on the open `connection`, from any thread.
 std::function<void()> interrupter(const QSqlDatabase &connection);
