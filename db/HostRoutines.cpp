@@ -137,11 +137,10 @@ void totalAbatidoRastreado(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int64(ctx, total);
 }
 
-// An answer kept as UTF-8; an empty one is NULL, as Oracle has no empty text.
+// An answer kept as UTF-8.
 void resultBytes(sqlite3_context *ctx, const QByteArray &utf8)
 {
-    if (utf8.isEmpty()) sqlite3_result_null(ctx);
-    else sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    resultUtf8(ctx, {utf8.constData(), size_t(utf8.size())});
 }
 
 // A value as SQLite orders it: NULL, numbers, texts (byte by byte), blobs. Read

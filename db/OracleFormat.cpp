@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace db {
@@ -152,113 +154,114 @@ std::shared_ptr<const std::vector<MaskItem>> compiledMask(const QString &mask)
     return items;
 }
 
-void appendNumber(QString &out, int value, int width, bool fill)
+// Digits of `value`, zero-padded to `width` unless in fill mode. A negative value
+// (a year before Christ) only ever reaches the text form.
+template <class Out>
+void appendNumber(Out &out, int value, int width, bool fill)
 {
-    if (value >= 0) {  // every field but a year before Christ: digits without a temporary text
-        char16_t digits[12];
-        int n = 0;
-        do digits[n++] = char16_t(u'0' + value % 10);
-        while ((value /= 10) != 0);
-        if (!fill)
-            for (int k = n; k < width; ++k) out += u'0';
-        while (n > 0) out += QChar(digits[--n]);
-        return;
+    if constexpr (std::is_same_v<Out, QString>) {
+        if (value < 0) {
+            const QString digits = QString::number(value);
+            if (!fill)
+                for (qsizetype k = digits.size(); k < width; ++k) out += u'0';
+            out += digits;
+            return;
+        }
     }
-    const QString digits = QString::number(value);
+    char digits[12];
+    int n = 0;
+    do digits[n++] = char('0' + value % 10);
+    while ((value /= 10) != 0);
+    auto put = [&out](char c) {
+        if constexpr (std::is_same_v<Out, QString>) out += QChar(char16_t(c));
+        else out += c;
+    };
     if (!fill)
-        for (qsizetype k = digits.size(); k < width; ++k) out += u'0';
-    out += digits;
+        for (int k = n; k < width; ++k) put('0');
+    while (n > 0) put(digits[--n]);
+}
+
+// The date as `mask` writes it. Into a QString every element; into bytes only
+// numbers and ASCII literals, with false for any other mask or a year before Christ.
+template <class Out>
+bool writeDate(Out &out, double dayNumber, const QString &mask)
+{
+    constexpr bool bytes = std::is_same_v<Out, std::string>;
+    const std::shared_ptr<const std::vector<MaskItem>> items = compiledMask(mask);
+    const Parts p = split(dayNumber);
+    int year = 0, month = 0, day = 0;
+    p.date.getDate(&year, &month, &day);
+    if (bytes && year < 0) return false;
+    const int h = p.seconds / 3600, mi = p.seconds / 60 % 60, s = p.seconds % 60;
+    out.clear();
+    out.reserve(mask.size() + 8);
+    bool fill = false;  // FM: no padding
+    for (const MaskItem &item : *items) {
+        switch (item.kind) {
+        case Element::Literal:
+            if constexpr (bytes) {
+                for (const QChar c : item.text) {
+                    if (c.unicode() >= 0x80) return false;
+                    out += char(c.unicode());
+                }
+            } else {
+                out += item.text;
+            }
+            break;
+        case Element::FillMode: fill = !fill; break;
+        case Element::Year: appendNumber(out, year, 4, fill); break;
+        case Element::Year2: appendNumber(out, year % 100, 2, false); break;
+        case Element::Month: appendNumber(out, month, 2, fill); break;
+        case Element::Day: appendNumber(out, day, 2, fill); break;
+        case Element::WeekDay: appendNumber(out, p.date.dayOfWeek() % 7 + 1, 1, true); break;
+        case Element::Hour24: appendNumber(out, h, 2, fill); break;
+        case Element::Hour12: appendNumber(out, h % 12 == 0 ? 12 : h % 12, 2, fill); break;
+        case Element::Minute: appendNumber(out, mi, 2, fill); break;
+        case Element::Second: appendNumber(out, s, 2, fill); break;
+        // Names are not ASCII in every month and day: the bytes form takes none.
+        case Element::MonthShort:
+            if constexpr (bytes) return false;
+            else out += cased(kMonthsShort[month - 1], item.text);
+            break;
+        case Element::MonthName:
+            if constexpr (bytes) return false;
+            else {
+                const QString m = cased(kMonths[month - 1], item.text);
+                out += fill ? m : m.leftJustified(9);
+            }
+            break;
+        case Element::WeekDayShort:
+            if constexpr (bytes) return false;
+            else out += cased(kDaysShort[p.date.dayOfWeek() % 7], item.text);
+            break;
+        case Element::WeekDayName:
+            if constexpr (bytes) return false;
+            else {
+                const QString w = cased(kDays[p.date.dayOfWeek() % 7], item.text);
+                out += fill ? w : w.leftJustified(13);
+            }
+            break;
+        case Element::Meridian:
+            if constexpr (bytes) return false;
+            else out += cased(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"), item.text);
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 QString formatDate(double dayNumber, const QString &mask)
 {
-    const std::shared_ptr<const std::vector<MaskItem>> items = compiledMask(mask);
-    const Parts p = split(dayNumber);
-    int year = 0, month = 0, day = 0;
-    p.date.getDate(&year, &month, &day);
-    const int h = p.seconds / 3600, mi = p.seconds / 60 % 60, s = p.seconds % 60;
     QString out;
-    out.reserve(mask.size() + 8);
-    bool fill = false;  // FM: no padding
-    for (const MaskItem &item : *items) {
-        switch (item.kind) {
-        case Element::Literal: out += item.text; break;
-        case Element::FillMode: fill = !fill; break;
-        case Element::Year: appendNumber(out, year, 4, fill); break;
-        case Element::Year2: appendNumber(out, year % 100, 2, false); break;
-        case Element::Month: appendNumber(out, month, 2, fill); break;
-        case Element::MonthShort: out += cased(kMonthsShort[month - 1], item.text); break;
-        case Element::MonthName: {
-            const QString m = cased(kMonths[month - 1], item.text);
-            out += fill ? m : m.leftJustified(9);
-            break;
-        }
-        case Element::Day: appendNumber(out, day, 2, fill); break;
-        case Element::WeekDay: out += QString::number(p.date.dayOfWeek() % 7 + 1); break;
-        case Element::WeekDayShort: out += cased(kDaysShort[p.date.dayOfWeek() % 7], item.text); break;
-        case Element::WeekDayName: {
-            const QString w = cased(kDays[p.date.dayOfWeek() % 7], item.text);
-            out += fill ? w : w.leftJustified(13);
-            break;
-        }
-        case Element::Hour24: appendNumber(out, h, 2, fill); break;
-        case Element::Hour12: appendNumber(out, h % 12 == 0 ? 12 : h % 12, 2, fill); break;
-        case Element::Minute: appendNumber(out, mi, 2, fill); break;
-        case Element::Second: appendNumber(out, s, 2, fill); break;
-        case Element::Meridian: out += cased(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"), item.text); break;
-        }
-    }
+    writeDate(out, dayNumber, mask);
     return out;
 }
 
 bool formatDateAscii(double dayNumber, const QString &mask, std::string &out)
 {
-    const std::shared_ptr<const std::vector<MaskItem>> items = compiledMask(mask);
-    const Parts p = split(dayNumber);
-    int year = 0, month = 0, day = 0;
-    p.date.getDate(&year, &month, &day);
-    if (year < 0) return false;
-    const int h = p.seconds / 3600, mi = p.seconds / 60 % 60, s = p.seconds % 60;
-    out.clear();
-    bool fill = false;
-    auto number = [&](int value, int width, bool fillMode) {
-        char digits[12];
-        int n = 0;
-        do digits[n++] = char('0' + value % 10);
-        while ((value /= 10) != 0);
-        if (!fillMode)
-            for (int k = n; k < width; ++k) out += '0';
-        while (n > 0) out += digits[--n];
-    };
-    for (const MaskItem &item : *items) {
-        switch (item.kind) {
-        case Element::Literal:
-            for (const QChar c : item.text) {
-                if (c.unicode() >= 0x80) return false;
-                out += char(c.unicode());
-            }
-            break;
-        case Element::FillMode: fill = !fill; break;
-        case Element::Year: number(year, 4, fill); break;
-        case Element::Year2: number(year % 100, 2, false); break;
-        case Element::Month: number(month, 2, fill); break;
-        case Element::Day: number(day, 2, fill); break;
-        case Element::WeekDay: number(p.date.dayOfWeek() % 7 + 1, 1, true); break;
-        case Element::Hour24: number(h, 2, fill); break;
-        case Element::Hour12: number(h % 12 == 0 ? 12 : h % 12, 2, fill); break;
-        case Element::Minute: number(mi, 2, fill); break;
-        case Element::Second: number(s, 2, fill); break;
-        case Element::MonthShort:
-        case Element::MonthName:
-        case Element::WeekDayShort:
-        case Element::WeekDayName:
-        case Element::Meridian:
-            return false;
-        }
-    }
-    return true;
+    return writeDate(out, dayNumber, mask);
 }
 
 double parseDate(const QString &text, const QString &mask)

@@ -84,14 +84,16 @@ static bool isNumeric(sqlite3_value *v)
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
+void resultUtf8(sqlite3_context *ctx, std::string_view utf8)
+{
+    if (utf8.empty()) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 void resultText(sqlite3_context *ctx, const QString &text)
 {
-    if (text.isEmpty()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    resultUtf8(ctx, {utf8.constData(), size_t(utf8.size())});
 }
 
 void resultError(sqlite3_context *ctx, const QString &message)
@@ -175,8 +177,7 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
         s += valueText(v)->toStdString();
     }
-    if (s.empty()) sqlite3_result_null(ctx);
-    else sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+    resultUtf8(ctx, s);
 }
 
 void nvl(sqlite3_context *ctx, int, sqlite3_value **argv) { sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]); }
@@ -241,8 +242,7 @@ void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (!numberMask) {
         thread_local std::string ascii;
         if (formatDateAscii(v, mask, ascii)) {
-            if (ascii.empty()) sqlite3_result_null(ctx);
-            else sqlite3_result_text(ctx, ascii.data(), int(ascii.size()), SQLITE_TRANSIENT);
+            resultUtf8(ctx, ascii);
             return;
         }
     }
@@ -394,8 +394,7 @@ void trim(sqlite3_context *ctx, int, sqlite3_value **argv)
         if (isPlainUtf8(bytes)) {
             while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
             while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-            if (bytes.empty()) sqlite3_result_null(ctx);
-            else sqlite3_result_text(ctx, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+            resultUtf8(ctx, bytes);
             return;
         }
     }

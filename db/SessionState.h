@@ -65,6 +65,7 @@ bool isPlainUtf8(std::string_view bytes);
 double valueNumber(sqlite3_value *v);  // throws Error when a text is not a number
 // Oracle has no empty text: an empty result is NULL.
 void resultText(sqlite3_context *ctx, const QString &text);
+void resultUtf8(sqlite3_context *ctx, std::string_view utf8);
 void resultError(sqlite3_context *ctx, const QString &message);
 
 void registerOracleFunctions(sqlite3 *handle, SessionState *session);
